@@ -20,3 +20,18 @@ function(vexmir_add_guest target)
         VERBATIM)
     add_custom_target(${target} DEPENDS "${guest_OUTPUT}")
 endfunction()
+
+# vexmir_add_boot_program(<target> OUTPUT <file> SOURCES ... [OPTIONS ...] [DEPENDS ...])
+#
+# A guest that the firmware can boot: an ELF file that starts at main(), with the run-time library
+# of examples/runtime/.
+function(vexmir_add_boot_program target)
+    cmake_parse_arguments(PARSE_ARGV 1 guest "" "OUTPUT" "SOURCES;OPTIONS;DEPENDS")
+    set(runtime "${PROJECT_SOURCE_DIR}/examples/runtime")
+    vexmir_add_guest(${target}
+        OUTPUT "${guest_OUTPUT}"
+        SOURCES "${runtime}/start.S" "${runtime}/firmware.c" "${runtime}/text.c" ${guest_SOURCES}
+        OPTIONS -I "${runtime}" -T "${runtime}/guest.ld" -fno-tree-loop-distribute-patterns ${guest_OPTIONS}
+        DEPENDS "${runtime}/guest.ld" "${runtime}/firmware.h" "${runtime}/hardware.h" "${runtime}/text.h"
+                ${guest_DEPENDS})
+endfunction()
