@@ -17,3 +17,8 @@ if(VEXMIR_SANITIZE)
                         -fsanitize=${VEXMIR_SANITIZE} -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${VEXMIR_SANITIZE})
 endif()
+
+if(VEXMIR_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_link_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -60,7 +60,8 @@ using PixelLayout = std::array<Channel, 3>;
 inline constexpr PixelLayout kColourLayout{{{0, 8}, {8, 8}, {16, 8}}};
 
 constexpr PixelLayout layoutOf(const DisplayCharacteristics& mode) {
-    return {{{mode.redShift, mode.redSize}, {mode.greenShift, mode.greenSize}, {mode.blueShift, mode.blueSize}}};
+    return {
+        {{mode.redShift, mode.redSize}, {mode.greenShift, mode.greenSize}, {mode.blueShift, mode.blueSize}}};
 }
 
 constexpr std::uint32_t convertPixel(std::uint32_t pixel, const PixelLayout& from, const PixelLayout& to) {
