@@ -11,6 +11,12 @@ namespace vexmir {
 /// 0xAABBGGRR. Alpha 0xff is opaque, 0 transparent.
 using Colour = std::uint32_t;
 
+using Palette = std::array<Colour, 256>;
+
+constexpr Colour opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return 0xff000000 | blue << 16 | green << 8 | red;
+}
+
 /// The console's colours, in VGA order.
 inline constexpr std::array<Colour, 16> ansiPalette{
     0xff222222, 0xffaa0000, 0xff00aa00, 0xffaaaa00, 0xff0000aa, 0xffaa00aa, 0xff00aaaa, 0xffaaaaaa,

@@ -5,6 +5,7 @@
 #include "display/colour.h"
 #include "display/display_event.h"
 #include "display/graphic_modes.h"
+#include "display/pen.h"
 #include "foundation/array.h"
 #include "foundation/stream.h"
 
@@ -73,7 +74,11 @@ public:
 
     void putPixelRGB(int x, int y, Colour colour);
     /// Blends by the colour's alpha.
-    void putPixelRGBA(int x, int y, Colour colour);
+    void putPixelRGBA(int x, int y, Colour colour) { putPixelRGBA(x, y, Pen(mMode, colour)); }
+    void putPixelRGBA(int x, int y, const Pen& pen) {
+        if (std::uint8_t* pixel = pixelAt(x, y))
+            pen.blend(pixel);
+    }
     void fillRGB(int x, int y, int w, int h, Colour colour);
     void fillRGBA(int x, int y, int w, int h, Colour colour);
     void drawBox(int x, int y, int w, int h, Colour border, Colour fill);
@@ -91,6 +96,8 @@ public:
     void composeKeyDialog();
 
 protected:
+    const Palette& palette() const { return mPalette; }
+
     int mMenuHeight = 20;
 
 private:
@@ -101,14 +108,16 @@ private:
     };
 
     /// Null outside the screen.
-    std::uint8_t* pixelAt(int x, int y);
-    std::uint32_t pixelValue(Colour colour) const;
+    std::uint8_t* pixelAt(int x, int y) {
+        const bool inside = x >= 0 && x < mMode.width && y >= 0 && y < mMode.height;
+        return inside ? &mPixels[(x + y * mMode.width) * mMode.bytesPerPixel] : nullptr;
+    }
     Colour cellColour(int vc) const;
     void paintCell(int col, int row);
 
     DisplayCharacteristics mMode;
     std::vector<std::uint8_t> mPixels;
-    std::array<Colour, 256> mPalette{};
+    Palette mPalette{};
     HardwareCursor mHWCursor;
 
     std::unique_ptr<VT100Display> mTerminal;
