@@ -1,6 +1,8 @@
 // Where the devices lie in the physical address space.
 #pragma once
 
+#include "cpu/device_seam.h"
+
 #include <cstdint>
 
 namespace vexmir {
@@ -12,7 +14,7 @@ struct AddressWindow {
     constexpr bool contains(std::uint32_t addr) const { return addr >= base && addr - base < size; }
 };
 
-inline constexpr AddressWindow kFramebufferWindow{0x84000000, 0x1000000};
+inline constexpr AddressWindow kFramebufferWindow{kFramebufferWindowBase, kFramebufferWindowSize};
 inline constexpr AddressWindow kPciConfigWindow{0xfec00000, 0x300000};
 inline constexpr AddressWindow kPciMemoryWindow{0x80000000, 0x1000000};
 inline constexpr AddressWindow kPciIoWindow{0xfe000000, 0x200000};
