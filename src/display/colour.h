@@ -52,6 +52,8 @@ int mergeVcp(int old, int fresh);
 struct Channel {
     int shift, size;
 
+    bool operator==(const Channel&) const = default;
+
     constexpr std::uint32_t mask() const { return ((1U << size) - 1) << shift; }
     constexpr std::uint32_t extract(std::uint32_t pixel) const { return (pixel & mask()) >> shift; }
     /// This channel of `pixel`, widened or narrowed to the size of `to`.

@@ -39,10 +39,10 @@ void Font::setPadding(int x, int y) {
 /// Calls `plot(x, y, isSet)` for each pixel of a glyph.
 template <typename Plot>
 void Font::render(unsigned char ch, Plot plot) const {
-    const auto glyph = std::span(mGlyphs).subspan(mHeight ? ch * glyphSize(mHeight) : 0);
+    const std::size_t glyph = ch * glyphSize(mHeight);
     for (int y = 0; y < mHeight; ++y) {
-        const int indent = (mWidth - glyph[0]) / 2;
-        const unsigned bits = load_le<std::uint16_t>(&glyph[1 + 2 * y]);
+        const int indent = (mWidth - mGlyphs[glyph]) / 2;
+        const unsigned bits = load_le<std::uint16_t>(&mGlyphs[glyph + 1 + 2 * y]);
         for (int x = 0; x < mWidth; ++x) {
             const unsigned bit = x - indent;
             plot(x, y, bit < kRowBits && (bits >> bit & 1));

@@ -1,0 +1,29 @@
+#include "display/sysview.h"
+
+#include "display/sysdisplay.h"
+
+namespace vexmir {
+
+void SDView::Draw() {
+    mDisplay.convertDisplayClientToServer();
+    Window()->DrawBitmap(mBitmap);
+}
+
+void SDView::QueueMessage(const HostMessage& message) {
+    const std::lock_guard guard(mMessageGuard);
+    mMessages.push_back(message);
+    mMessageArrived.notify_one();
+}
+
+std::optional<HostMessage> SDView::UnqueueMessage(bool block) {
+    std::unique_lock guard(mMessageGuard);
+    if (block)
+        mMessageArrived.wait(guard, [this] { return !mMessages.empty(); });
+    if (mMessages.empty())
+        return std::nullopt;
+    const HostMessage message = mMessages.front();
+    mMessages.pop_front();
+    return message;
+}
+
+} // namespace vexmir
