@@ -1,21 +1,15 @@
-// The firmware's bookkeeping of guest RAM: a map of the used pages, and a heap in the top 2 MiB that
-// the guest sees at the top of its address space.
+// The firmware's bookkeeping of guest RAM: a map of the used pages, from which the loaders and the
+// client's claims take theirs, and the heap.
 #pragma once
+
+#include "cpu/firmware_seam.h"
+#include "firmware/prom_heap.h"
 
 #include <cstdint>
 
 namespace vexmir {
 
 inline constexpr std::uint32_t kPromPageSize = 0x1000;
-inline constexpr std::uint32_t kPromHeapSize = 0x200000;
-/// The effective address of the heap's first byte.
-inline constexpr std::uint32_t kPromHeapWindow = 0xffe00000;
-
-/// The effective address that a client calls to reach the client interface.
-extern std::uint32_t gPromOSIEntry;
-// The heap's physical range.
-extern std::uint32_t gPromMemStart;
-extern std::uint32_t gPromMemEnd;
 
 /// Starts with an empty page map, then claims and maps the heap and puts the entry word there.
 bool prom_mem_init();
@@ -36,13 +30,5 @@ std::uint32_t prom_allocate_mem(std::uint32_t size, std::uint32_t align, std::ui
 std::uint32_t prom_allocate_virt(std::uint32_t size, std::uint32_t align);
 /// Not supported: gives false.
 bool prom_free_mem(std::uint32_t virt);
-
-/// The physical address of `size` bytes of the heap. Running out is fatal.
-std::uint32_t prom_mem_malloc(std::uint32_t size);
-void prom_mem_free(std::uint32_t pa);
-
-// Between the two addresses of a byte of the heap.
-std::uint32_t prom_mem_phys_to_virt(std::uint32_t pa);
-std::uint32_t prom_mem_virt_to_phys(std::uint32_t ea);
 
 } // namespace vexmir

@@ -27,19 +27,18 @@ public:
     std::unique_ptr<PromInstance> createInstance(const String& args) override;
 
     int position() const { return mPosition; }
-    PartitionMap& partitionMap() const { return *mPartitions; }
     /// Entry 0 is the whole drive. Null for a number that the map does not have.
-    const PartitionEntry* partition(std::uint32_t number) const;
+    const PartitionEntry* partition(int number) const;
 
 private:
-    std::unique_ptr<File> openFile(std::uint32_t number, String path);
-    FileSystem* fileSystem(std::uint32_t number);
+    std::unique_ptr<File> openFile(int number, const String& path);
+    FileSystem* fileSystem(int number);
 
     int mPosition;
     std::unique_ptr<PartitionMap> mPartitions;
     std::unique_ptr<File> mRawFile;
     /// By partition number. They read through `mRawFile`, so they must go first.
-    std::map<std::uint32_t, std::unique_ptr<FileSystem>> mFileSystems;
+    std::map<int, std::unique_ptr<FileSystem>> mFileSystems;
 };
 
 class PromInstanceDiskFile : public PromInstance {
@@ -61,7 +60,7 @@ private:
 class PromInstanceDiskPart : public PromInstance {
 public:
     /// A number that names no partition stands for the whole drive.
-    PromInstanceDiskPart(PromNodeDisk* node, std::uint32_t partition);
+    PromInstanceDiskPart(PromNodeDisk* node, int partition);
 
     void callMethod(const char* method, prom_args* call) override;
     std::uint32_t read(std::uint32_t ea, std::uint32_t len) override;

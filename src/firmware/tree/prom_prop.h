@@ -68,7 +68,7 @@ public:
 
     const std::string& text() const { return mText; }
     /// The text ends at the first NUL.
-    void setText(std::string_view text) { mText = text.substr(0, text.find('\0')); }
+    void setText(std::string_view text) { std::string(text.substr(0, text.find('\0'))).swap(mText); }
 
 private:
     std::string mText;
