@@ -24,6 +24,8 @@ enum : std::uint8_t {
 
 /// Which features `getConfig` lists.
 enum FeatureRequest : std::uint8_t { AllFeatures = 0, CurrentFeatures = 1, OneFeature = 2 };
+/// Feature codes for `getConfig`: the lowest of all, and one that is never assigned.
+enum FeatureCode : int { ProfileListFeature = 0x0000, NoFeature = 0x10000 };
 
 /// An address on the disc as playing time.
 struct MSF {
@@ -60,6 +62,7 @@ public:
     static void LBAfromMSF(std::uint32_t& lba, MSF msf);
 
 private:
+    void addStandardFeatures();
     static int createFeature(unsigned char* buf, int len, int feature, int version,
                              std::span<const unsigned char> data);
     static int put(unsigned char* buf, int len, std::span<const unsigned char> bytes);
