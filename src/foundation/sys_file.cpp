@@ -1,6 +1,7 @@
 #include "foundation/sys_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -147,6 +148,9 @@ sys_file_handle sys_fopen(const char* path, int mode) {
     const int flags = mode & SysOpenCreate  ? O_RDWR | O_CREAT | O_TRUNC
                       : mode & SysOpenWrite ? O_RDWR
                                             : O_RDONLY;
+    // A write beyond the file-size limit must fail like any other, not end the process.
+    if (flags != O_RDONLY)
+        std::signal(SIGXFSZ, SIG_IGN);
     // O_NONBLOCK changes nothing for files and disks, and keeps a FIFO from hanging the caller.
     const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
     return fd < 0 ? nullptr : new HostFile{fd};
