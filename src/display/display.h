@@ -50,6 +50,9 @@ public:
     /// From now on the window follows `framebuffer` by itself, every `msec` milliseconds.
     virtual void startRedrawThread(int msec) = 0;
     virtual void finishMenu() = 0;
+    /// For a caller that cannot take an event now: acts on the input that is meant for the emulator
+    /// (closing the window, F12, the menu), and keeps the guest's for later.
+    virtual void attendWindow() {}
 
     const DisplayCharacteristics& mode() const { return mMode; }
     /// All of `framebuffer`.

@@ -29,6 +29,14 @@ bool isMouseMessage(const HostMessage& message) {
            message.what == What::MouseMoved;
 }
 
+bool takeFirst(std::deque<DisplayEvent>& events, DisplayEvent& ev) {
+    if (events.empty())
+        return false;
+    ev = events.front();
+    events.pop_front();
+    return true;
+}
+
 } // namespace
 
 SystemDisplay* allocSystemDisplay(const char* title, const DisplayCharacteristics& mode) {
@@ -80,11 +88,8 @@ void BeOSSystemDisplay::clientMouseEnable(bool on) {
 }
 
 bool BeOSSystemDisplay::getEvent(DisplayEvent& ev) {
-    if (!mQueuedEvents.empty()) {
-        ev = mQueuedEvents.front();
-        mQueuedEvents.pop_front();
+    if (takeFirst(mQueuedEvents, ev) || takeFirst(mHeldEvents, ev))
         return true;
-    }
     while (const std::optional<HostMessage> message = mView.UnqueueMessage(false)) {
         if (const std::optional<DisplayEvent> event = translate(*message)) {
             ev = *event;
@@ -94,7 +99,18 @@ bool BeOSSystemDisplay::getEvent(DisplayEvent& ev) {
     return false;
 }
 
+void BeOSSystemDisplay::attendWindow() {
+    while (const std::optional<HostMessage> message = mView.UnqueueMessage(false)) {
+        if (const std::optional<DisplayEvent> event = translate(*message))
+            mHeldEvents.push_back(*event);
+    }
+}
+
 void BeOSSystemDisplay::getSyncEvent(DisplayEvent& ev) {
+    while (takeFirst(mHeldEvents, ev)) {
+        if (ev.type == evKey)
+            return;
+    }
     std::optional<DisplayEvent> event;
     while (!event) {
         const HostMessage message = *mView.UnqueueMessage(true);

@@ -26,6 +26,7 @@ public:
     void queueEvent(const DisplayEvent& ev) override { mQueuedEvents.push_back(ev); }
     void startRedrawThread(int msec) override { mWindow.SetPulseRate(std::chrono::milliseconds(msec)); }
     void finishMenu() override {}
+    void attendWindow() override;
 
     void clientMouseEnable(bool on);
     void updateTitle() { mWindow.SetTitle(fullTitle()); }
@@ -50,6 +51,7 @@ private:
     SDWindow mWindow;
 
     std::deque<DisplayEvent> mQueuedEvents;
+    std::deque<DisplayEvent> mHeldEvents; // host input that `attendWindow` came across
     bool mMouseCaptured = false;
 };
 

@@ -129,7 +129,7 @@ std::uint8_t readShiftRegister() {
 
 std::uint8_t readInterruptFlags() {
     // Looking for input here serves drivers that poll with interrupts off. A new packet sets ShiftFlag.
-    if (gCUDA.xferState == CudaTransfer::Idle)
+    if (gCUDA.xferState == CudaTransfer::Idle && gCUDA.outLength == 0)
         cuda_interrupt();
     return gCPU.tb >= gCUDA.t1End ? via[IFR] | Timer1Flag : via[IFR];
 }

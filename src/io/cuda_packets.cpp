@@ -186,10 +186,12 @@ void cuda_receive_packet() {
 }
 
 bool cuda_interrupt() {
-    if (gCUDA.xferState != CudaTransfer::Idle)
-        return true;
-    if (gCUDA.outLength != 0)
-        return false;
+    const bool transferring = gCUDA.xferState != CudaTransfer::Idle;
+    if (transferring || gCUDA.outLength != 0) {
+        // A guest without an ADB driver never reads its packet. Its window must still close.
+        gDisplay->attendWindow();
+        return transferring;
+    }
 
     DisplayEvent event;
     while (gDisplay->getEvent(event)) {

@@ -43,6 +43,7 @@ public:
     void queueEvent(const DisplayEvent& ev) override { events.push_back(ev); }
     void startRedrawThread(int) override {}
     void finishMenu() override {}
+    void attendWindow() override { ++timesAttended; }
 
     void press(std::uint32_t adbCode, std::uint8_t chr = 0) { queueKey({adbCode, true, chr}); }
     void release(std::uint32_t adbCode, std::uint8_t chr = 0) { queueKey({adbCode, false, chr}); }
@@ -65,6 +66,7 @@ public:
 
     std::deque<DisplayEvent> events;
     int timesShown = 0;
+    int timesAttended = 0;
 
 private:
     void queueKey(KeyEvent key) { queueEvent(DisplayEvent::of(key)); }
