@@ -91,13 +91,12 @@ bool findFolderThread(volume* vol, std::uint32_t folder, record& thread) {
 } // namespace
 
 void HFSPlusFileSystem::CloseVolume::operator()(volume* vol) const {
-    vol->flags = HFSP_MODE_RDONLY; // a failed open flips the mode, and closing would then write
     volume_close(vol);
     delete vol;
 }
 
 HFSPlusFileSystem::HFSPlusFileSystem(File* f, int index) : MacFileSystem(f, index), mVolume(new volume{}) {
-    if (volume_open(mVolume.get(), reinterpret_cast<char*>(&mDevice), 0, HFSP_MODE_RDONLY) == 0)
+    if (openCheckedVolume(mVolume.get(), mDevice))
         return;
     if (!std::has_single_bit(mVolume->blksize))
         throw new MsgfException("invalid blocksize: %d (not a power of 2)", mVolume->blksize);

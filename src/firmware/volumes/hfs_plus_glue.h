@@ -33,8 +33,9 @@ unsigned long hfsp_os_write(volume* vol, const void* buf, unsigned long count, i
 vexmir::FileOffset hfsp_get_offset(const volume* vol);
 void hfsp_set_offset(volume* vol, vexmir::FileOffset offset);
 
-/// Whether the library can work with allocation blocks of this size.
-bool isUsableBlockSize(std::uint32_t size);
+/// Opens the whole device read-only, with everything checked before the library relies on it.
+/// `vol` must be zeroed, and needs `volume_close` whatever the result.
+bool openCheckedVolume(volume* vol, vexmir::HFSDevice& device);
 
 inline vexmir::HFSDevice& deviceOf(const volume* vol) { return *static_cast<vexmir::HFSDevice*>(vol->fd); }
 

@@ -67,6 +67,10 @@ node_buf* deadEnd() {
     return node;
 }
 
+bool isUsableBlockSize(std::uint32_t size) {
+    return std::has_single_bit(size) && size >= HFSP_BLOCKSZ && size <= kLargestBlock;
+}
+
 /// Whether the header node describes a plausible tree, and can be read whole.
 bool hasSoundHeader(volume* vol, hfsp_fork_raw* fork, UInt32 id) {
     std::vector<std::uint8_t> buffer(kLargestBlock);
@@ -103,8 +107,11 @@ bool openExtentsTree(volume* vol) {
 
 } // namespace
 
-bool isUsableBlockSize(std::uint32_t size) {
-    return std::has_single_bit(size) && size >= HFSP_BLOCKSZ && size <= kLargestBlock;
+// Being called from outside, this also makes the linker take the wrappers out of our archive.
+bool openCheckedVolume(volume* vol, vexmir::HFSDevice& device) {
+    const bool opened = volume_open(vol, reinterpret_cast<char*>(&device), 0, HFSP_MODE_RDONLY) == 0;
+    vol->flags = HFSP_MODE_RDONLY; // a failed open flips the mode, and closing would then write
+    return opened;
 }
 
 extern "C" int __wrap_btree_init_cat(btree* tree, volume* vol, hfsp_fork_raw* fork) {
