@@ -25,8 +25,7 @@ void ppc_mmu_tlb_invalidate();
 /// Installs a page table; false, with a message, if its size or alignment is impossible.
 bool ppc_mmu_set_sdr1(std::uint32_t value, bool quiesce);
 
-// Write upper BAT register `n` with what is derived from it. Before `ppc_run` starts, and at the
-// debugger's prompt, writing the register and its mask in `gCPU` does as well.
+// Write upper BAT register `n` together with its mask.
 void ppc_mmu_set_ibatu(unsigned n, std::uint32_t value);
 void ppc_mmu_set_dbatu(unsigned n, std::uint32_t value);
 

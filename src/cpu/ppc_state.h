@@ -1,4 +1,7 @@
 // The processor's registers. Devices, the firmware and the debugger read and write `gCPU` directly.
+//
+// Anything may be written before the processor starts, in a firmware call and at the debugger's
+// prompt. A device, in the middle of an instruction, leaves `msr`, `dec` and the BATs alone.
 #pragma once
 
 #include <cstdint>
@@ -114,6 +117,10 @@ struct ppc_cpu_state {
     /// Their sum is the instruction address to the address map's glue functions.
     std::uint32_t code_base;
     std::uint32_t code_offset;
+
+    // Shortcuts that the processor derives for itself. Zero is always safe.
+    std::uint32_t straight_run_size; ///< see straight_run.h
+    bool free_of_dbats[16];          ///< by segment: no data BAT can match there
 };
 
 inline constexpr std::uint32_t kNoCodePage = 0xffffffff;

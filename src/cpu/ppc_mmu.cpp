@@ -1,0 +1,161 @@
+#include "cpu/ppc_mmu.h"
+
+#include "cpu/memory_access.h"
+#include "cpu/ppc_exc.h"
+#include "cpu/straight_run.h"
+#include "cpu/translation.h"
+#include "foundation/log.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace vexmir {
+namespace {
+
+constexpr Log log{"CPU/MMU"};
+
+// SDR1.
+constexpr std::uint32_t kHtabOrigin = 0xffff0000;
+constexpr std::uint32_t kHtabMask = 0x1ff;
+
+// The smallest page table: 2^10 groups of 8 entries, in 2^16 bytes.
+constexpr int kMinGroupsLog2 = 10;
+constexpr int kMinEntriesLog2 = 13;
+constexpr int kMinBytesLog2 = 16;
+
+constexpr std::uint32_t bat_ea_mask(std::uint32_t upper) { return ~((upper & Bat::BL) << 15); }
+
+[[gnu::cold]] AccessResult storage_fault(std::uint32_t ea, int flags, std::uint32_t reason) {
+    if (flags & Access::Probe)
+        return kAccessImpossible;
+    if (flags & Access::Fetch) {
+        if (reason == StorageFault::Protection)
+            log.warning("correct impl? code + read protection\n");
+        ppc_exception(Vector::InstructionStorage, reason);
+    } else {
+        ppc_exception(Vector::DataStorage, reason | (flags & Access::Write ? StorageFault::Store : 0), ea);
+    }
+    return kAccessFaulted;
+}
+
+[[noreturn]] void page_table_lost() { log.fatal("read physical in address translate failed\n"); }
+
+[[gnu::cold]] AccessResult page_table_unreadable(int flags) {
+    if (!(flags & Access::Probe))
+        page_table_lost();
+    return kAccessImpossible;
+}
+
+AccessResult translate_by_entry(std::uint32_t entry, std::uint32_t ea, int flags, std::uint32_t& pa) {
+    std::uint32_t page_word;
+    if (read_physical(entry + kPtePageWord, page_word) != kAccessDone)
+        return page_table_unreadable(flags);
+
+    const bool write = flags & Access::Write;
+    if (!page_allows(write, gCPU.sr[segment_of(ea)], page_word))
+        return storage_fault(ea, flags, StorageFault::Protection);
+
+    pa = address_in_page(page_word, ea);
+    if (const std::uint32_t used = page_word | usage_bits(write); used != page_word)
+        write_physical(entry + kPtePageWord, used);
+    return kAccessDone;
+}
+
+AccessResult translate_page(std::uint32_t ea, int flags, std::uint32_t& pa) {
+    const std::uint32_t sr = gCPU.sr[segment_of(ea)];
+    if (sr & Segment::T)
+        log.fatal("sr & T\n");
+    if ((flags & Access::Fetch) && (sr & Segment::N))
+        return storage_fault(ea, flags, StorageFault::NoExecute);
+
+    for (const Hash hash : {Hash::Primary, Hash::Secondary}) {
+        const PteGroup group = pte_group(sr, ea, hash);
+        for (std::uint32_t offset = 0; offset < kPteGroupSize; offset += kPteSize) {
+            std::uint32_t tag;
+            if (read_physical(group.address + offset, tag) != kAccessDone)
+                return page_table_unreadable(flags);
+            if (tag == group.tag)
+                return translate_by_entry(group.address + offset, ea, flags, pa);
+        }
+    }
+    return storage_fault(ea, flags, StorageFault::NoEntry);
+}
+
+} // namespace
+
+AccessResult ppc_effective_to_physical(std::uint32_t ea, int flags, std::uint32_t& pa) {
+    const bool fetch = flags & Access::Fetch;
+    if (!(gCPU.msr & (fetch ? Msr::IR : Msr::DR))) {
+        pa = ea;
+        return kAccessDone;
+    }
+    const bool in_block = fetch ? translate_block(gCPU.ibatu, gCPU.ibatl, gCPU.ibat_ea_mask, ea, pa)
+                                : translate_block(gCPU.dbatu, gCPU.dbatl, gCPU.dbat_ea_mask, ea, pa);
+    return in_block ? kAccessDone : translate_page(ea, flags, pa);
+}
+
+void ppc_mmu_tlb_invalidate() {
+    gCPU.code_page_ea = kNoCodePage;
+    end_straight_run();
+}
+
+bool ppc_mmu_set_sdr1(std::uint32_t value, bool /*quiesce*/) {
+    log.info("new pagetable: sdr1 = 0x%08x\n", value);
+    const std::uint32_t mask = value & kHtabMask;
+    if (!std::has_single_bit(mask + 1)) {
+        log.info("new pagetable: broken htabmask (%05x)\n", mask);
+        return false;
+    }
+    if (const std::uint32_t origin = value >> kMinBytesLog2; origin & mask) {
+        log.info("new pagetable: broken htaborg (%05x)\n", origin);
+        return false;
+    }
+
+    const int doublings = std::countr_one(mask);
+    gCPU.sdr1 = value;
+    gCPU.htab_base = value & kHtabOrigin;
+    gCPU.htab_hash_mask = (1U << (kMinGroupsLog2 + doublings)) - 1;
+    log.info("new pagetable: sdr1 accepted\n");
+    log.info("number of pages: 2^%d pagetable_start: 0x%08x size: 2^%d\n", kMinEntriesLog2 + doublings,
+             gCPU.htab_base, kMinBytesLog2 + doublings);
+    return true;
+}
+
+void ppc_mmu_set_ibatu(unsigned n, std::uint32_t value) {
+    gCPU.ibatu[n] = value;
+    gCPU.ibat_ea_mask[n] = bat_ea_mask(value);
+}
+
+void ppc_mmu_set_dbatu(unsigned n, std::uint32_t value) {
+    gCPU.dbatu[n] = value;
+    gCPU.dbat_ea_mask[n] = bat_ea_mask(value);
+    survey_dbats();
+}
+
+void survey_dbats() {
+    std::ranges::fill(gCPU.free_of_dbats, true);
+    for (const std::uint32_t upper : gCPU.dbatu) {
+        if (upper & (Bat::Vs | Bat::Vp))
+            gCPU.free_of_dbats[segment_of(upper)] = false;
+    }
+}
+
+bool ppc_mmu_page_create(std::uint32_t ea, std::uint32_t pa) {
+    for (const Hash hash : {Hash::Primary, Hash::Secondary}) {
+        const PteGroup group = pte_group(gCPU.sr[segment_of(ea)], ea, hash);
+        for (std::uint32_t offset = 0; offset < kPteGroupSize; offset += kPteSize) {
+            const std::uint32_t entry = group.address + offset;
+            std::uint32_t tag;
+            if (ppc_read_physical_word(entry, tag) != kAccessDone)
+                page_table_lost();
+            if (!(tag & Pte::V))
+                return ppc_write_physical_word(entry, group.tag) == kAccessDone &&
+                       ppc_write_physical_word(entry + kPtePageWord, pa & ~kGuestPageMask) == kAccessDone;
+        }
+    }
+    return false;
+}
+
+bool ppc_mmu_page_free(std::uint32_t /*ea*/) { return true; }
+
+} // namespace vexmir
