@@ -182,6 +182,11 @@ void writeRegister(ViaRegister reg, std::uint8_t value) {
 
 void cuda_read(std::uint32_t addr, std::uint32_t& data, int) { data = readRegister(registerAt(addr)); }
 
+bool cuda_can_inspect(std::uint32_t addr) {
+    constexpr ViaRegister kChangedByReading[] = {SR, IFR, T1CL, T1CH, T2CL, T2CH};
+    return addr % kRegisterSpacing == 0 && std::ranges::count(kChangedByReading, registerAt(addr)) == 0;
+}
+
 void cuda_write(std::uint32_t addr, std::uint32_t data, int) { writeRegister(registerAt(addr), data); }
 
 void cuda_send_packet(CudaPacket type, std::initializer_list<std::uint8_t> bytes) {

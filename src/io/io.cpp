@@ -112,6 +112,23 @@ AccessResult io_mem_write64(std::uint32_t pa, std::uint64_t value) {
     return kAccessDone;
 }
 
+bool io_mem_can_inspect(std::uint32_t pa, int size) {
+    if (kFramebufferWindow.contains(pa))
+        return true;
+    if (size > 4)
+        return false;
+    if (kPciConfigWindow.contains(pa))
+        return pci_can_inspect(pa, size);
+    if (kPicWindow.contains(pa))
+        return pic_can_inspect(pa);
+    if (kCudaWindow.contains(pa))
+        return cuda_can_inspect(pa);
+    if (kNvramWindow.contains(pa))
+        return nvram_can_inspect(pa, size);
+    // Behind the BARs, reads move data, acknowledge interrupts or are fatal.
+    return pa == kConstantOneAddress;
+}
+
 AccessResult io_mem_read_glue(std::uint32_t pa, std::uint32_t& value, int size) {
     enterFromTranslatedCode();
     return io_mem_read(pa, value, size);

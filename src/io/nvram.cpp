@@ -85,6 +85,8 @@ void nvram_read(std::uint32_t addr, std::uint32_t& data, int size) {
     data = byte == EOF ? 0 : byte;
 }
 
+bool nvram_can_inspect(std::uint32_t addr, int size) { return addr % kAddressesPerByte == 0 && size == 1; }
+
 void nvram_write(std::uint32_t addr, std::uint32_t data, int size) {
     const int index = byteIndex(addr, size, "writes");
     if (!seekTo(index) || std::fputc(static_cast<unsigned char>(data), gNVRAM) == EOF)

@@ -8,6 +8,7 @@ namespace vexmir {
 
 void nvram_read(std::uint32_t addr, std::uint32_t& data, int size);
 void nvram_write(std::uint32_t addr, std::uint32_t data, int size);
+bool nvram_can_inspect(std::uint32_t addr, int size);
 
 /// The checksum of a 16-byte partition header.
 std::uint8_t nvram_header_checksum(const unsigned char* header);

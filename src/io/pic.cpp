@@ -8,6 +8,8 @@
 #include "io/address_map.h"
 #include "io/cuda.h"
 
+#include <optional>
+
 namespace vexmir {
 namespace {
 
@@ -52,7 +54,7 @@ bool anyEnabled(std::uint32_t low, std::uint32_t high) {
 
 bool outputAsserted() { return anyEnabled(PIC_pending_low | PIC_pending_level, PIC_pending_high); }
 
-std::uint32_t readRegister(std::uint32_t offset, int size) {
+std::optional<std::uint32_t> readRegister(std::uint32_t offset) {
     switch (offset) {
     case PendingHigh: return PIC_pending_high;
     case EnableHigh: return PIC_enable_high;
@@ -61,7 +63,7 @@ std::uint32_t readRegister(std::uint32_t offset, int size) {
     case LevelLow: return PIC_pending_level;
     case LevelHigh:
     case Spare: return 0;
-    default: log.fatal("unknown service %08x (read(%d) from %08x)\n", offset, size, gCPU.pc);
+    default: return std::nullopt;
     }
 }
 
@@ -106,8 +108,14 @@ void pic_renew_interrupts() {
 }
 
 void pic_read(std::uint32_t addr, std::uint32_t& data, int size) {
-    data = byteswap(readRegister(addr - kPicWindow.base, size));
+    const std::uint32_t offset = addr - kPicWindow.base;
+    const auto value = readRegister(offset);
+    if (!value)
+        log.fatal("unknown service %08x (read(%d) from %08x)\n", offset, size, gCPU.pc);
+    data = byteswap(*value);
 }
+
+bool pic_can_inspect(std::uint32_t addr) { return readRegister(addr - kPicWindow.base).has_value(); }
 
 void pic_write(std::uint32_t addr, std::uint32_t data, int size) {
     const std::uint32_t offset = addr - kPicWindow.base;

@@ -21,6 +21,7 @@ void pic_renew_interrupts();
 
 void pic_read(std::uint32_t addr, std::uint32_t& data, int size);
 void pic_write(std::uint32_t addr, std::uint32_t data, int size);
+bool pic_can_inspect(std::uint32_t addr);
 
 void pic_init_config();
 void pic_init();

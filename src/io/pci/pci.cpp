@@ -108,6 +108,10 @@ void pci_read(std::uint32_t addr, std::uint32_t& data, int size) {
     }
 }
 
+bool pci_can_inspect(std::uint32_t addr, int size) {
+    return isAddressRegister(addr) || (isDataPort(addr) && addr % size == 0);
+}
+
 void pci_write(std::uint32_t addr, std::uint32_t data, int size) {
     if (isAddressRegister(addr)) {
         if (size != 4)

@@ -18,6 +18,7 @@ void pci_add_device(std::unique_ptr<PCI_Device> device);
 // The configuration window.
 void pci_read(std::uint32_t addr, std::uint32_t& data, int size);
 void pci_write(std::uint32_t addr, std::uint32_t data, int size);
+bool pci_can_inspect(std::uint32_t addr, int size);
 /// Moves the data latch to or from the register that the address register selects.
 void pci_config_access(bool write, int offset, int size);
 
