@@ -43,8 +43,9 @@ unsigned long HFSDevice::write(const void* buf, unsigned long count, int shift) 
     return orOnFailure(0, [&] { return file->write(buf, bytesInside(*this, count, shift)) >> shift; });
 }
 
-bool HFSDevice::visitNode() {
-    return ++nodesVisited <= std::min(size() / kSectorSize * kVisitsPerSector, kMostVisits);
+bool HFSDevice::visitNodes(unsigned count) {
+    nodesVisited += count;
+    return nodesVisited <= std::min(size() / kSectorSize * kVisitsPerSector, kMostVisits);
 }
 
 } // namespace vexmir

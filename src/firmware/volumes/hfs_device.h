@@ -10,7 +10,7 @@ struct HFSDevice {
     FileOffset offset = 0;       // of block 0
     FileOffset end = UINT64_MAX; // nothing is read from here on
 
-    /// Set for good when a B-tree node had to be kept from the library.
+    /// Set for good once a B-tree has turned out to be broken.
     bool damaged = false;
     unsigned nodesVisited = 0;
 
@@ -30,7 +30,7 @@ struct HFSDevice {
     /// a volume may visit only so many of them.
     void beginOperation() { nodesVisited = 0; }
     /// False when the operation has visited more nodes than a sound volume of this size asks for.
-    bool visitNode();
+    bool visitNodes(unsigned count = 1);
 };
 
 } // namespace vexmir

@@ -73,12 +73,15 @@ std::unique_ptr<File> HFSFileSystem::openBootFile() {
     // No folder has the ID 0, which the library takes for the list of mounted volumes.
     if (blessedFolder() == 0)
         return nullptr;
+    errno = 0;
     const std::unique_ptr<hfsdir, int (*)(hfsdir*)> folder(hfs_opendir_by_id(mVolume, blessedFolder()),
                                                            hfs_closedir);
     for (hfsdirent entry{}; folder && hfs_readdir(folder.get(), &entry) == 0;) {
         if (hfsfile* handle = isBootFile(entry) ? hfs_open_by_dirent(mVolume, &entry) : nullptr)
             return std::make_unique<HFSFile>(handle);
     }
+    // Some damage the library notices by itself. A search that merely finds nothing gives ENOENT.
+    mDevice.damaged |= errno == EIO;
     return nullptr;
 }
 

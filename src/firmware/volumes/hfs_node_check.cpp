@@ -13,6 +13,9 @@ constexpr std::size_t kLongestCatalogKey = 38, kExtentKeySize = 8, kExtentDataSi
 constexpr std::size_t kFolderDataSize = 70, kFileDataSize = 102;
 constexpr std::size_t kKeyNameAt = 6, kThreadNameAt = 14;
 
+/// The library piles map nodes up in memory. Each stands for thousands of nodes, so it may count as many.
+constexpr unsigned kVisitsPerMapNode = 1000;
+
 /// A key is a length byte and that many more, padded to an even size.
 UncheckedBytes dataOf(UncheckedBytes record) { return record.from((record.byteAt(0) + 2) & ~1); }
 
@@ -69,8 +72,9 @@ int hfs_read_checked_node(hfsfile* tree, unsigned long number, block* node,
     if (inCatalog)
         limitNodesToMap(vol->ext); // the catalog's own blocks may be listed there, even while mounting
 
-    if (device.visitNode() && vol->lpa > 0 && (inCatalog || liesInOwnExtents(*tree, number)) &&
-        f_doblock(tree, number, node, transfer) == 0 && isSoundNode({*node, sizeof *node}, number, inCatalog))
+    if (vol->lpa > 0 && (inCatalog || liesInOwnExtents(*tree, number)) &&
+        f_doblock(tree, number, node, transfer) == 0 && isSoundNode({*node, sizeof *node}, number, inCatalog) &&
+        device.visitNodes((*node)[vexmir::kNodeKindAt] == ndMapNode ? kVisitsPerMapNode : 1))
         return 0;
 
     device.damaged = true;

@@ -130,7 +130,7 @@ extern "C" node_buf* __wrap_btree_node_by_index(btree* tree, UInt16 number, int 
     if (number == 0)
         return deadEnd();
     vexmir::HFSDevice& device = deviceOf(tree->vol);
-    node_buf* node = device.visitNode() ? __real_btree_node_by_index(tree, number, flags) : nullptr;
+    node_buf* node = device.visitNodes() ? __real_btree_node_by_index(tree, number, flags) : nullptr;
     if (node && isSoundNode(*tree, *node))
         return node;
     device.damaged = true;
