@@ -36,6 +36,8 @@ public:
                        unsigned char* buf, int width, int height, int bytesPerPixel) const;
 
 private:
+    using Object::load;
+
     template <typename Plot>
     void render(unsigned char ch, Plot plot) const;
 

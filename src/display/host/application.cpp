@@ -112,6 +112,10 @@ void HostApplication::sleep() const {
 bool initSystem() {
     if (setuid(getuid()) != 0)
         return false;
+    // SDL would pick a DirectColor visual, whose colours screenshot tools get wrong. There is no hint
+    // for this, and the environment is safe to change only before the thread starts.
+    setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+
     auto application = std::make_unique<HostApplication>();
     if (!application->start())
         return false;
