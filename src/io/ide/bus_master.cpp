@@ -39,6 +39,20 @@ public:
             size -= take(size).size();
     }
 
+    void gather(std::span<std::uint8_t> bytes) {
+        for (auto next = bytes.begin(); next != bytes.end();)
+            next = std::ranges::copy(take(bytes.end() - next), next).out;
+    }
+
+    void scatter(std::span<const std::uint8_t> bytes) {
+        for (auto next = bytes.begin(); next != bytes.end();) {
+            const auto piece = take(bytes.end() - next);
+            next = std::ranges::copy(std::span(next, piece.size()), piece.begin()).in;
+        }
+    }
+
+    /// The most that `take` can give in one piece.
+    std::size_t contiguous() const { return mBuffer.size(); }
     bool usedUp() const { return mBuffer.empty(); }
 
 private:
@@ -65,6 +79,25 @@ private:
     bool mLastEntry = false;
 };
 
+constexpr unsigned kBatchSize = 0x10000;
+
+/// Moves up to `kBatchSize` bytes with one call to the drive, and returns their number.
+unsigned moveBatch(IDEDevice& drive, PrdCursor& table, unsigned size, bool toMemory) {
+    if (table.contiguous() >= size) {
+        std::uint8_t* buffer = table.take(size).data();
+        return toMemory ? drive.read(buffer, size) : drive.write(buffer, size);
+    }
+    // Guests mostly name single pages, and copying one costs far less than a host call for it.
+    static std::array<std::uint8_t, kBatchSize> staging;
+    if (!toMemory) {
+        table.gather(std::span(staging).first(size));
+        return drive.write(staging.data(), size);
+    }
+    const int count = drive.read(staging.data(), size);
+    table.scatter(std::span(staging).first(count));
+    return count;
+}
+
 /// Returns the number of bytes moved before the drive failed, or `size`.
 std::uint64_t moveBytes(IDEDevice& drive, PrdCursor& table, std::uint64_t size, bool toMemory) {
     // A dry run, so that a bad table ends the process before it has changed half a write's sectors.
@@ -72,11 +105,10 @@ std::uint64_t moveBytes(IDEDevice& drive, PrdCursor& table, std::uint64_t size, 
 
     std::uint64_t moved = 0;
     while (moved < size) {
-        const auto piece = table.take(size - moved);
-        const int wanted = static_cast<int>(piece.size());
-        const int count = toMemory ? drive.read(piece.data(), wanted) : drive.write(piece.data(), wanted);
+        const unsigned batch = std::min<std::uint64_t>(size - moved, kBatchSize);
+        const unsigned count = moveBatch(drive, table, batch, toMemory);
         moved += count;
-        if (count < wanted)
+        if (count < batch)
             break;
     }
     return moved;

@@ -199,9 +199,12 @@ TEST_F(Atapi, ReadsInDrqBlocksOfTheSizeAskedFor) {
 }
 
 TEST_F(Atapi, ReadsByDmaInEitherOrder) {
+    std::string rawSectors;
+    for (int block = 9; block < 37; ++block)
+        rawSectors += rawSector(block);
     const std::pair<Bytes, std::string> cases[] = {
-        {read10(3, 30), disc.substr(3 * kBlock, 30 * kBlock)},
-        {readCd(9, 4, 0xf8), rawSector(9) + rawSector(10) + rawSector(11) + rawSector(12)},
+        {read10(3, 33), disc.substr(3 * kBlock, 33 * kBlock)},
+        {readCd(9, 28, 0xf8), rawSectors},
     };
     for (const auto& [packet, data] : cases) {
         for (const bool startFirst : {false, true}) {

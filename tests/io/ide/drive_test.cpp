@@ -64,6 +64,25 @@ TEST_F(IdeDrives, UnusableImagesAreRefused) {
               "no disk image specified for ide0 slave.");
 }
 
+TEST_F(IdeDrives, PiecesOfAnySizeAddUpToWholeBlocks) {
+    IDEDevice& drive = *ide_get_config(0)->device;
+    const auto inPieces = [&](auto move, std::string& data) {
+        const DriveLock lock(drive);
+        drive.seek(5);
+        auto* next = reinterpret_cast<unsigned char*>(data.data());
+        for (const int size : {100, 12, 400, 1, 1600, 500}) {
+            EXPECT_EQ((drive.*move)(next, size), size);
+            next += size;
+        }
+    };
+    std::string written = noise(2613), found(2613, 0);
+    inPieces(&IDEDevice::write, written);
+    expectWritten(5, written.substr(0, 5 * kSector)); // the partial block at the end is never stored
+    EXPECT_TRUE(imageIsAsExpected());
+    inPieces(&IDEDevice::read, found);
+    EXPECT_TRUE(same(found, disk.substr(5 * kSector, found.size())));
+}
+
 TEST_F(IdeDrives, EachFileReadsAtItsOwnPosition) {
     const auto first = rawFile(0), second = rawFile(0);
     second->seek(70001);
