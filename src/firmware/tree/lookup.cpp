@@ -46,7 +46,9 @@ std::optional<std::string> expandAlias(std::string_view path) {
         return std::nullopt;
     if (!first.unit.empty())
         expanded->append("@").append(first.unit);
-    expanded->append(":").append(first.args).append("/").append(path);
+    expanded->append(":").append(first.args);
+    if (!path.empty())
+        expanded->append("/").append(path);
     return expanded;
 }
 
