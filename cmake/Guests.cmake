@@ -31,7 +31,10 @@ function(vexmir_add_boot_program target)
     vexmir_add_guest(${target}
         OUTPUT "${guest_OUTPUT}"
         SOURCES "${runtime}/start.S" "${runtime}/firmware.c" "${runtime}/text.c" ${guest_SOURCES}
-        OPTIONS -I "${runtime}" -T "${runtime}/guest.ld" -fno-tree-loop-distribute-patterns ${guest_OPTIONS}
+        OPTIONS -I "${runtime}" -T "${runtime}/guest.ld"
+                -fno-tree-loop-distribute-patterns # or memcpy's loop would become a call to memcpy
+                -mno-powerpc-gfxopt                # stfiwx stops in the debugger
+                ${guest_OPTIONS}
         DEPENDS "${runtime}/guest.ld" "${runtime}/firmware.h" "${runtime}/hardware.h" "${runtime}/text.h"
                 ${guest_DEPENDS})
 endfunction()

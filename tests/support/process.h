@@ -39,6 +39,8 @@ public:
                 throw std::runtime_error("cannot create a pipe");
         const std::array childEnds{pipes[0][0], pipes[1][1], pipes[2][1]};
         mStreams = {pipes[0][1], pipes[1][0], pipes[2][0]};
+        // A running guest prints status lines, and must not stall while a test looks elsewhere.
+        fcntl(mStreams[STDOUT_FILENO], F_SETPIPE_SZ, 1 << 20);
 
         mPid = fork();
         if (mPid == 0)

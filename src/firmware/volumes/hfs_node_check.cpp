@@ -73,7 +73,8 @@ int hfs_read_checked_node(hfsfile* tree, unsigned long number, block* node,
         limitNodesToMap(vol->ext); // the catalog's own blocks may be listed there, even while mounting
 
     if (vol->lpa > 0 && (inCatalog || liesInOwnExtents(*tree, number)) &&
-        f_doblock(tree, number, node, transfer) == 0 && isSoundNode({*node, sizeof *node}, number, inCatalog) &&
+        f_doblock(tree, number, node, transfer) == 0 &&
+        isSoundNode({*node, sizeof *node}, number, inCatalog) &&
         device.visitNodes((*node)[vexmir::kNodeKindAt] == ndMapNode ? kVisitsPerMapNode : 1))
         return 0;
 
