@@ -15,3 +15,14 @@ function(vexmir_link_modules executable)
     list(JOIN libraries "," group)
     target_link_libraries(${executable} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
 endfunction()
+
+# vexmir_runs_ppc(<executable>)
+#
+# For a test or benchmark that starts the finished program (tests/support/ppc_process.h).
+function(vexmir_runs_ppc executable)
+    add_dependencies(${executable} ppc example)
+    target_compile_definitions(${executable} PRIVATE
+        VEXMIR_PPC="$<TARGET_FILE:ppc>"
+        VEXMIR_EXAMPLES="${PROJECT_BINARY_DIR}/examples"
+        VEXMIR_BUILT_FILES="${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
