@@ -56,13 +56,18 @@ AccessResult translate_by_entry(std::uint32_t entry, std::uint32_t ea, int flags
         return storage_fault(ea, flags, StorageFault::Protection);
 
     pa = address_in_page(page_word, ea);
-    if (const std::uint32_t used = page_word | usage_bits(write); used != page_word)
+    if (const std::uint32_t used = page_word | usage_bits(write);
+        used != page_word && !(flags & Access::Inspect))
         write_physical(entry + kPtePageWord, used);
     return kAccessDone;
 }
 
 AccessResult translate_page(std::uint32_t ea, int flags, std::uint32_t& pa) {
     const std::uint32_t sr = gCPU.sr[segment_of(ea)];
+    // Reading a page table that lies beyond RAM could take a machine check.
+    const std::uint32_t table_size = (gCPU.htab_hash_mask + 1) * kPteGroupSize;
+    if ((flags & Access::Inspect) && ((sr & Segment::T) || !ppc_physical_span(gCPU.htab_base, table_size)))
+        return kAccessImpossible;
     if (sr & Segment::T)
         log.fatal("sr & T\n");
     if ((flags & Access::Fetch) && (sr & Segment::N))

@@ -14,6 +14,8 @@ inline constexpr int Read = 0x01;
 inline constexpr int Write = 0x02;
 inline constexpr int Fetch = 0x04;
 inline constexpr int Probe = 0x10; ///< give kAccessImpossible in place of an exception
+/// With Probe, for the debugger: leave no trace in the machine, and never end the process.
+inline constexpr int Inspect = 0x08;
 } // namespace Access
 
 /// Sets the page's referenced bit, and for a write its changed bit.

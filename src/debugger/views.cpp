@@ -75,7 +75,7 @@ void showFloat(const ppc_double& number) {
 } // namespace
 
 bool translate_ea(std::uint32_t ea, std::uint32_t& pa, bool verbose) {
-    if (ppc_effective_to_physical(ea, Access::Read | Access::Probe, pa) == kAccessDone)
+    if (ppc_effective_to_physical(ea, Access::Read | Access::Probe | Access::Inspect, pa) == kAccessDone)
         return true;
     if (verbose)
         kz_printf("cant translate effective address %08x\n", ea);
