@@ -2,6 +2,7 @@
 #include "display/display.h"
 
 #include "display/font.h"
+#include "display/pen.h"
 #include "display/vt100.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@ namespace vexmir {
 
 SystemDisplay* gDisplay = nullptr;
 std::uint8_t* framebuffer = nullptr;
-
-namespace {
-
-/// Calls `visit(x, y)` for the pixels of the rectangle that are on the screen, line by line.
-template <typename Visit>
-void forEachPixel(const DisplayCharacteristics& mode, int x, int y, int w, int h, Visit visit) {
-    const auto right = std::min<std::int64_t>(std::int64_t{x} + w, mode.width);
-    const auto bottom = std::min<std::int64_t>(std::int64_t{y} + h, mode.height);
-    for (int line = std::max(y, 0); line < bottom; ++line)
-        for (int column = std::max(x, 0); column < right; ++column)
-            visit(column, line);
-}
-
-} // namespace
 
 SystemDisplay::SystemDisplay(const DisplayCharacteristics& mode) : mMode(mode), mPixels(mode.frameSize()) {
     framebuffer = mPixels.data();
@@ -50,16 +37,14 @@ void SystemDisplay::setHWCursor(int x, int y, bool visible, unsigned char* shape
     displayShow();
 }
 
-void SystemDisplay::putPixelRGB(int x, int y, Colour colour) { fillRGB(x, y, 1, 1, colour); }
-
 void SystemDisplay::fillRGB(int x, int y, int w, int h, Colour colour) {
     const Pen pen(mMode, colour);
-    forEachPixel(mMode, x, y, w, h, [&](int px, int py) { pen.put(pixelAt(px, py)); });
+    forEachPixel(x, y, w, h, [&](std::uint8_t* pixel, int, int) { pen.put(pixel); });
 }
 
 void SystemDisplay::fillRGBA(int x, int y, int w, int h, Colour colour) {
     const Pen pen(mMode, colour);
-    forEachPixel(mMode, x, y, w, h, [&](int px, int py) { putPixelRGBA(px, py, pen); });
+    forEachPixel(x, y, w, h, [&](std::uint8_t* pixel, int, int) { pen.blend(pixel); });
 }
 
 void SystemDisplay::drawBox(int x, int y, int w, int h, Colour border, Colour fill) {
@@ -74,12 +59,13 @@ void SystemDisplay::drawCircleFilled(int x, int y, int w, int h, int cx, int cy,
                                      Colour fill) {
     constexpr int kBorderTolerance = 36; // in squared pixels
     const auto square = [](std::int64_t n) { return n * n; };
-    forEachPixel(mMode, x, y, w, h, [&](int px, int py) {
-        const std::int64_t beyondRim = square(px - cx) + square(py - cy) - square(r);
+    const Pen inside(mMode, fill), rim(mMode, border);
+    forEachPixel(x, y, w, h, [&](std::uint8_t* pixel, int dx, int dy) {
+        const std::int64_t beyondRim = square(x + dx - cx) + square(y + dy - cy) - square(r);
         if (beyondRim < 0)
-            putPixelRGBA(px, py, fill);
+            inside.blend(pixel);
         if (std::abs(beyondRim) <= kBorderTolerance)
-            putPixelRGBA(px, py, border);
+            rim.blend(pixel);
     });
 }
 

@@ -5,10 +5,10 @@
 #include "display/colour.h"
 #include "display/display_event.h"
 #include "display/graphic_modes.h"
-#include "display/pen.h"
 #include "foundation/array.h"
 #include "foundation/stream.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -75,13 +75,14 @@ public:
     /// The cells of one console row. Changing them draws nothing.
     std::span<ConsoleCell> consoleRow(int row);
 
-    void putPixelRGB(int x, int y, Colour colour);
+    /// Calls `visit(pixel, dx, dy)` for those pixels of a rectangle that are on the screen, with their
+    /// offsets from its corner. All drawing goes through here.
+    template <typename Visit>
+    void forEachPixel(int x, int y, int w, int h, Visit visit);
+
+    void putPixelRGB(int x, int y, Colour colour) { fillRGB(x, y, 1, 1, colour); }
     /// Blends by the colour's alpha.
-    void putPixelRGBA(int x, int y, Colour colour) { putPixelRGBA(x, y, Pen(mMode, colour)); }
-    void putPixelRGBA(int x, int y, const Pen& pen) {
-        if (std::uint8_t* pixel = pixelAt(x, y))
-            pen.blend(pixel);
-    }
+    void putPixelRGBA(int x, int y, Colour colour) { fillRGBA(x, y, 1, 1, colour); }
     void fillRGB(int x, int y, int w, int h, Colour colour);
     void fillRGBA(int x, int y, int w, int h, Colour colour);
     void drawBox(int x, int y, int w, int h, Colour border, Colour fill);
@@ -110,11 +111,6 @@ private:
         unsigned char* shape = nullptr;
     };
 
-    /// Null outside the screen.
-    std::uint8_t* pixelAt(int x, int y) {
-        const bool inside = x >= 0 && x < mMode.width && y >= 0 && y < mMode.height;
-        return inside ? &mPixels[(x + y * mMode.width) * mMode.bytesPerPixel] : nullptr;
-    }
     Colour cellColour(int vc) const;
     void paintCell(int col, int row);
 
@@ -132,6 +128,19 @@ private:
     Array mMenu{true, 4};
     int mNextMenuX = 0;
 };
+
+template <typename Visit>
+void SystemDisplay::forEachPixel(int x, int y, int w, int h, Visit visit) {
+    const int size = mMode.bytesPerPixel;
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::clamp<std::int64_t>(std::int64_t{x} + w, 0, mMode.width);
+    const int bottom = std::clamp<std::int64_t>(std::int64_t{y} + h, 0, mMode.height);
+    for (int line = top; line < bottom; ++line) {
+        std::uint8_t* const start = &mPixels[line * mMode.width * size];
+        for (int column = left; column < right; ++column)
+            visit(start + column * size, column - x, line - y);
+    }
+}
 
 /// The one display. It exists from the opening of the start screen until the machine has stopped.
 extern SystemDisplay* gDisplay;

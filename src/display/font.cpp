@@ -1,6 +1,7 @@
 #include "display/font.h"
 
 #include "display/display.h"
+#include "display/pen.h"
 
 #include <algorithm>
 
@@ -36,23 +37,29 @@ void Font::setPadding(int x, int y) {
     mPaddingY = y;
 }
 
-/// Calls `plot(x, y, isSet)` for each pixel of a glyph.
-template <typename Plot>
-void Font::render(unsigned char ch, Plot plot) const {
-    const std::size_t glyph = ch * glyphSize(mHeight);
-    for (int y = 0; y < mHeight; ++y) {
-        const int indent = (mWidth - mGlyphs[glyph]) / 2;
-        const unsigned bits = load_le<std::uint16_t>(&mGlyphs[glyph + 1 + 2 * y]);
-        for (int x = 0; x < mWidth; ++x) {
-            const unsigned bit = x - indent;
-            plot(x, y, bit < kRowBits && (bits >> bit & 1));
-        }
+struct Font::GlyphRow {
+    bool isSet(int x) const {
+        const unsigned bit = x - indent;
+        return bit < kRowBits && (bits >> bit & 1);
     }
+
+    unsigned bits;
+    int indent;
+};
+
+Font::GlyphRow Font::glyphRow(unsigned char ch, int y) const {
+    const std::size_t glyph = ch * glyphSize(mHeight);
+    return {load_le<std::uint16_t>(&mGlyphs[glyph + 1 + 2 * y]), (mWidth - mGlyphs[glyph]) / 2};
 }
 
 void Font::drawChar2(SystemDisplay* d, int x, int y, unsigned char ch, Colour fg, Colour bg) const {
     const Pen ink(d->mode(), fg), paper(d->mode(), bg);
-    render(ch, [&](int dx, int dy, bool isSet) { d->putPixelRGBA(x + dx, y + dy, isSet ? ink : paper); });
+    for (int dy = 0; dy < mHeight; ++dy) {
+        const GlyphRow row = glyphRow(ch, dy);
+        d->forEachPixel(x, y + dy, mWidth, 1, [&](std::uint8_t* pixel, int dx, int) {
+            (row.isSet(dx) ? ink : paper).blend(pixel);
+        });
+    }
 }
 
 void Font::drawFixedChar2(SystemDisplay* d, int col, int row, int x0, int y0, unsigned char ch, Colour fg,
@@ -62,12 +69,12 @@ void Font::drawFixedChar2(SystemDisplay* d, int col, int row, int x0, int y0, un
 
 void Font::drawChar(int x, int y, unsigned char ch, unsigned fg, unsigned bg, unsigned char* buf, int width,
                     int height, int bytesPerPixel) const {
-    render(ch, [&](int dx, int dy, bool isSet) {
-        const int px = x + dx, py = y + dy;
-        if (px >= 0 && px < width && py >= 0 && py < height)
+    for (int py = std::max(y, 0); py < std::min(y + mHeight, height); ++py) {
+        const GlyphRow row = glyphRow(ch, py - y);
+        for (int px = std::max(x, 0); px < std::min(x + mWidth, width); ++px)
             storePixel<std::endian::native>(&buf[(px + py * width) * bytesPerPixel], bytesPerPixel,
-                                            isSet ? fg : bg);
-    });
+                                            row.isSet(px - x) ? fg : bg);
+    }
 }
 
 void Font::drawFixedChar(int col, int row, int x0, int y0, unsigned char ch, unsigned fg, unsigned bg,

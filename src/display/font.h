@@ -38,8 +38,8 @@ public:
 private:
     using Object::load;
 
-    template <typename Plot>
-    void render(unsigned char ch, Plot plot) const;
+    struct GlyphRow;
+    GlyphRow glyphRow(unsigned char ch, int y) const;
 
     int cellWidth() const { return mWidth + mPaddingX; }
     int cellHeight() const { return mHeight + mPaddingY; }

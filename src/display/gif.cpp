@@ -1,6 +1,7 @@
 #include "display/gif.h"
 
 #include "display/display.h"
+#include "foundation/endianess.h"
 #include "foundation/exception.h"
 #include "foundation/format.h"
 #include "foundation/sys_process.h"

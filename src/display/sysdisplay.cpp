@@ -4,6 +4,7 @@
 #include "display/frame_conversion.h"
 #include "display/stop_request.h"
 #include "foundation/format.h"
+#include "foundation/source_site.h"
 #include "foundation/strtools.h"
 #include "foundation/sys_process.h"
 
