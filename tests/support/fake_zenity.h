@@ -5,17 +5,18 @@
 
 namespace vexmir {
 
-/// While it lives, the script is the only program on the search path.
+/// While it lives, the script is the first zenity on the search path.
 class FakeZenity {
 public:
     explicit FakeZenity(const std::string& script) {
         const std::string program = mDirectory.write("zenity", "#!/bin/sh\n" + script + "\n");
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-        setenv("PATH", mDirectory.path().c_str(), 1);
+        setenv("PATH", (mDirectory.path() + ":" + mSavedPath).c_str(), 1);
     }
     ~FakeZenity() { setenv("PATH", mSavedPath.c_str(), 1); }
 
-    void uninstall() const { std::filesystem::remove(mDirectory.path("zenity")); }
+    /// Leaves no zenity to be found, not even a real one.
+    void uninstall() const { setenv("PATH", mDirectory.path("nothing").c_str(), 1); }
 
 private:
     std::string mSavedPath = std::getenv("PATH");

@@ -104,6 +104,10 @@ bool XDesktop::awaitPicture(const std::function<bool(const Screenshot&)>& condit
 }
 
 void XDesktop::xdotool(std::vector<std::string> arguments) const {
+    // There is no window manager to hand out the focus.
+    XSetInputFocus(mConnection, window(), RevertToPointerRoot, CurrentTime);
+    XSync(mConnection, False);
+
     arguments.insert(arguments.begin(), "xdotool");
     Process tool(std::move(arguments), ".", environment());
     if (tool.run() != 0)
