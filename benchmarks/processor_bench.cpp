@@ -16,8 +16,8 @@
 namespace vexmir {
 namespace {
 
-constexpr std::uint32_t kRounds = 20;
-constexpr int kAttempts = 7;
+constexpr std::uint32_t kRounds = 5;
+constexpr int kAttempts = 25;
 
 struct Workload {
     const char* name;

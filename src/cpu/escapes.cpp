@@ -67,7 +67,7 @@ bool run_escape() {
     if (gCPU.opcode == kFirmwareCallOpcode && gCPU.pc == gPromOSIEntry) {
         call_prom_osi();
         // The firmware is free to change any register.
-        survey_dbats();
+        forget_decoded_segments();
         end_straight_run();
         return true;
     }

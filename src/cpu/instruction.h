@@ -5,6 +5,7 @@
 #include "cpu/ppc_exc.h"
 #include "cpu/ppc_state.h"
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 
@@ -32,8 +33,7 @@ public:
     constexpr std::uint32_t IMM() const { return bits(16, 19); }
     constexpr std::uint32_t NB() const { return bits(16, 20); }
     constexpr std::uint32_t SH() const { return bits(16, 20); }
-    constexpr std::uint32_t MB() const { return bits(21, 25); }
-    constexpr std::uint32_t ME() const { return bits(26, 30); }
+    constexpr std::uint32_t MB_ME() const { return bits(21, 30); } ///< MB * 32 + ME
 
     // Fields and bits of the condition register and the FPSCR.
     constexpr std::uint32_t crfD() const { return bits(6, 8); }
@@ -74,16 +74,21 @@ inline std::uint32_t& gpr(std::uint32_t n) { return gCPU.gpr[n]; }
 inline std::uint64_t& fpr(std::uint32_t n) { return gCPU.fpr[n]; }
 
 /// The manuals' (rA|0).
-inline std::uint32_t gpr_or_zero(std::uint32_t n) { return n ? gpr(n) : 0; }
+inline std::uint32_t gpr_or_zero(std::uint32_t n) {
+    if (n == 0) [[unlikely]]
+        return 0;
+    return gpr(n);
+}
 
 constexpr std::uint32_t bit_mask(std::uint32_t n) { return 0x80000000U >> n; }
 
 // The condition register and the FPSCR consist of eight fields of four bits.
 
-constexpr std::uint32_t field_shift(std::uint32_t field) { return 4 * (7 - field); }
+constexpr std::uint32_t get_field(std::uint32_t reg, std::uint32_t field) { return reg << 4 * field >> 28; }
 
 constexpr void set_field(std::uint32_t& reg, std::uint32_t field, std::uint32_t value) {
-    reg = (reg & ~(0xfU << field_shift(field))) | value << field_shift(field);
+    const int to_top = 4 * field;
+    reg = std::rotr((std::rotl(reg, to_top) & 0x0fffffff) | value << 28, to_top);
 }
 
 /// Copies the fields that the eight bits of `selection` name.
@@ -96,7 +101,7 @@ constexpr void copy_fields(std::uint32_t& reg, std::uint32_t source, std::uint32
 
 template <std::integral T>
 constexpr std::uint32_t ordering(T a, T b) {
-    return Cr::EQ + (a > b) * (Cr::GT - Cr::EQ) + (a < b) * (Cr::LT - Cr::EQ);
+    return Cr::EQ << ((a != b) + (a < b));
 }
 
 /// XER[SO], as the bit of a condition field.

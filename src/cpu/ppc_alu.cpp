@@ -5,6 +5,7 @@
 #include "cpu/ppc_cpu.h"
 #include "foundation/log.h"
 
+#include <array>
 #include <bit>
 
 namespace vexmir {
@@ -34,9 +35,11 @@ enum class Record { Never, Always, ByRc };
 
 template <Record record>
 void set_result(std::uint32_t reg, std::uint32_t value) {
-    const bool recorded = record == Record::Always || (record == Record::ByRc && current().Rc());
+    const bool by_rc = record == Record::ByRc && current().Rc();
     gpr(reg) = value;
-    if (recorded)
+    if constexpr (record == Record::Always)
+        compare(0, as_signed(value), 0);
+    else if (by_rc) [[unlikely]]
         compare(0, as_signed(value), 0);
 }
 
@@ -71,11 +74,16 @@ std::uint32_t divide(T dividend, T divisor) {
 }
 
 /// Ones from bit MB through bit ME, wrapping around if MB is the greater.
-std::uint32_t rotate_mask() {
-    const Instruction op = current();
-    const std::uint32_t zeros = (op.MB() - op.ME() - 1) % 32;
-    return std::rotr(kMinusOne << zeros, op.MB());
-}
+constexpr auto kRotateMasks = [] {
+    std::array<std::uint32_t, 32 * 32> masks{};
+    for (std::uint32_t mb = 0; mb < 32; ++mb) {
+        for (std::uint32_t me = 0; me < 32; ++me)
+            masks[mb * 32 + me] = std::rotr(kMinusOne << (mb - me - 1) % 32, mb);
+    }
+    return masks;
+}();
+
+std::uint32_t rotate_mask() { return kRotateMasks[current().MB_ME()]; }
 
 /// 0 to 63.
 std::uint32_t shift_count() { return rB() % 64; }

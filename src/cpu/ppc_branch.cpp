@@ -30,9 +30,10 @@ bool cr_bit(std::uint32_t n) { return gCPU.cr << n >> 31; }
 
 /// Counts CTR down, if the instruction uses it at all.
 bool counter_allows(Instruction op) {
-    if (op.BO() & BranchOption::IgnoreCounter)
+    if (op.BO() & BranchOption::IgnoreCounter) [[likely]]
         return true;
-    return (--gCPU.ctr == 0) == bool(op.BO() & BranchOption::IfZero);
+    --gCPU.ctr;
+    return op.BO() & BranchOption::IfZero ? gCPU.ctr == 0 : gCPU.ctr != 0;
 }
 
 bool condition_allows(Instruction op) {
@@ -41,16 +42,17 @@ bool condition_allows(Instruction op) {
     return cr_bit(op.BI()) == bool(op.BO() & BranchOption::IfTrue);
 }
 
-std::uint32_t displaced(Instruction op, std::uint32_t displacement) {
-    return op.AA() ? displacement : gCPU.pc + displacement;
+void jump(Instruction op, std::uint32_t displacement) {
+    if (op.AA()) [[unlikely]]
+        gCPU.next_pc = displacement;
+    else
+        gCPU.next_pc = gCPU.pc + displacement;
 }
 
 /// The link register is set whether or not the branch is taken.
-void branch(Instruction op, bool taken, std::uint32_t target) {
-    if (op.LK())
+void link(Instruction op) {
+    if (op.LK()) [[unlikely]]
         gCPU.lr = gCPU.pc + 4;
-    if (taken)
-        gCPU.next_pc = target;
 }
 
 void trap_on(std::uint32_t a, std::uint32_t b) {
@@ -73,22 +75,29 @@ void set_crbD(bool value) {
 
 void ppc_opc_bx() {
     const Instruction op = current();
-    branch(op, true, displaced(op, op.LI()));
+    jump(op, op.LI());
+    link(op);
 }
 
 void ppc_opc_bcx() {
     const Instruction op = current();
-    branch(op, counter_allows(op) && condition_allows(op), displaced(op, op.BD()));
+    link(op);
+    if (counter_allows(op) && condition_allows(op))
+        jump(op, op.BD());
 }
 
 void ppc_opc_bclrx() {
     const Instruction op = current();
-    branch(op, counter_allows(op) && condition_allows(op), gCPU.lr & ~3U);
+    if (counter_allows(op) && condition_allows(op))
+        gCPU.next_pc = gCPU.lr & ~3U;
+    link(op);
 }
 
 void ppc_opc_bcctrx() {
     const Instruction op = current();
-    branch(op, condition_allows(op), gCPU.ctr & ~3U);
+    if (condition_allows(op))
+        gCPU.next_pc = gCPU.ctr & ~3U;
+    link(op);
 }
 
 void ppc_opc_tw() { trap_on(gpr(current().rA()), gpr(current().rB())); }
@@ -103,7 +112,7 @@ void ppc_opc_cror() { set_crbD(crbA() || crbB()); }
 void ppc_opc_crorc() { set_crbD(crbA() || !crbB()); }
 void ppc_opc_crxor() { set_crbD(crbA() != crbB()); }
 
-void ppc_opc_mcrf() { set_field(gCPU.cr, current().crfD(), gCPU.cr >> field_shift(current().crfS()) & 0xf); }
+void ppc_opc_mcrf() { set_field(gCPU.cr, current().crfD(), get_field(gCPU.cr, current().crfS())); }
 void ppc_opc_mfcr() { gpr(current().rD()) = gCPU.cr; }
 void ppc_opc_mtcrf() { copy_fields(gCPU.cr, gpr(current().rS()), current().FXM()); }
 void ppc_opc_mcrxr() { log.fatal("mcrxr unimplemented.\n"); }

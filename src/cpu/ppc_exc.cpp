@@ -2,6 +2,7 @@
 
 #include "cpu/ppc_cpu.h"
 #include "cpu/ppc_mmu.h"
+#include "cpu/translation.h"
 #include "foundation/log.h"
 
 namespace vexmir {
@@ -49,6 +50,7 @@ bool ppc_exception(Vector vector, std::uint32_t flags, std::uint32_t address) {
     gCPU.srr0 = resume_at;
     gCPU.srr1 = (gCPU.msr & Msr::Saved) | cause;
     ppc_mmu_tlb_invalidate();
+    forget_decoded_segments();
     gCPU.msr = 0;
     gCPU.next_pc = static_cast<std::uint32_t>(vector);
     return true;

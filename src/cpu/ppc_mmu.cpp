@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace vexmir {
@@ -18,10 +19,50 @@ constexpr Log log{"CPU/MMU"};
 constexpr std::uint32_t kHtabOrigin = 0xffff0000;
 constexpr std::uint32_t kHtabMask = 0x1ff;
 
+constexpr std::uint32_t kPageIndexMask = 0xffff;
+
 // The smallest page table: 2^10 groups of 8 entries, in 2^16 bytes.
 constexpr int kMinGroupsLog2 = 10;
 constexpr int kMinEntriesLog2 = 13;
 constexpr int kMinBytesLog2 = 16;
+
+/// Segment register.
+namespace Segment {
+constexpr std::uint32_t T = 0x80000000;  ///< direct-store segment
+constexpr std::uint32_t Ks = 0x40000000; ///< protection key in supervisor state
+constexpr std::uint32_t Kp = 0x20000000; ///< protection key in user state
+constexpr std::uint32_t N = 0x10000000;  ///< no execute
+constexpr std::uint32_t VSID = 0x00ffffff;
+} // namespace Segment
+
+/// Whether an access is allowed, by write * 8 + key * 4 + PP.
+constexpr std::array<bool, 16> ppc_pte_protection{
+    true,  true,  true, true,  // read, key 0
+    false, true,  true, true,  // read, key 1
+    true,  true,  true, false, // write, key 0
+    false, false, true, false, // write, key 1
+};
+
+/// One of the two places where a page's entry may lie, and the tag that it would have there.
+struct PteGroup {
+    std::uint32_t address;
+    std::uint32_t tag;
+};
+
+enum class Hash { Primary, Secondary };
+
+PteGroup pte_group(std::uint32_t sr, std::uint32_t ea, Hash which) {
+    const std::uint32_t page_index = ea / kGuestPageSize & kPageIndexMask;
+    // Neither result needs the VSID cut out of `sr`: the bits above it are masked off or shifted into V.
+    const std::uint32_t hash = which == Hash::Primary ? sr ^ page_index : ~(sr ^ page_index);
+    const std::uint32_t tag = Pte::V | sr << 7 | page_index >> 10 | (which == Hash::Primary ? 0 : Pte::H);
+    return {gCPU.htab_base | (hash & gCPU.htab_hash_mask) * kPteGroupSize, tag};
+}
+
+bool page_allows(bool write, std::uint32_t sr, std::uint32_t page_word) {
+    const bool key = sr & (in_user_state() ? Segment::Kp : Segment::Ks);
+    return ppc_pte_protection[write * 8 + key * 4 + (page_word & Pte::PP)];
+}
 
 constexpr std::uint32_t bat_ea_mask(std::uint32_t upper) { return ~((upper & Bat::BL) << 15); }
 
@@ -120,6 +161,7 @@ bool ppc_mmu_set_sdr1(std::uint32_t value, bool /*quiesce*/) {
     gCPU.sdr1 = value;
     gCPU.htab_base = value & kHtabOrigin;
     gCPU.htab_hash_mask = (1U << (kMinGroupsLog2 + doublings)) - 1;
+    forget_decoded_segments();
     log.info("new pagetable: sdr1 accepted\n");
     log.info("number of pages: 2^%d pagetable_start: 0x%08x size: 2^%d\n", kMinEntriesLog2 + doublings,
              gCPU.htab_base, kMinBytesLog2 + doublings);
@@ -134,14 +176,31 @@ void ppc_mmu_set_ibatu(unsigned n, std::uint32_t value) {
 void ppc_mmu_set_dbatu(unsigned n, std::uint32_t value) {
     gCPU.dbatu[n] = value;
     gCPU.dbat_ea_mask[n] = bat_ea_mask(value);
-    survey_dbats();
+    forget_decoded_segments();
 }
 
-void survey_dbats() {
-    std::ranges::fill(gCPU.free_of_dbats, true);
-    for (const std::uint32_t upper : gCPU.dbatu) {
-        if (upper & (Bat::Vs | Bat::Vp))
-            gCPU.free_of_dbats[segment_of(upper)] = false;
+void decode_segment(std::uint32_t segment) {
+    const std::uint32_t sr = gCPU.sr[segment];
+    const std::uint32_t last_group = gCPU.htab_base | gCPU.htab_hash_mask * kPteGroupSize;
+    if (!(gCPU.msr & Msr::DR) || (sr & Segment::T) || !ppc_physical_span(last_group, kPteGroupSize))
+        return;
+
+    DecodedSegments& decoded = gCPU.decoded;
+    decoded.pages_only[segment] = std::ranges::none_of(gCPU.dbatu, [segment](std::uint32_t upper) {
+        return (upper & bat_valid_bit()) && segment_of(upper) == segment;
+    });
+
+    const PteGroup group = pte_group(sr, 0, Hash::Primary);
+    decoded.first_group[segment] = group.address;
+    decoded.first_tag[segment] = group.tag;
+    decoded.group_mask = (gCPU.htab_hash_mask & kPageIndexMask) * kPteGroupSize;
+
+    // Repeated in every nibble, so that a page word indexes it without PP being cut out first.
+    for (const bool write : {false, true}) {
+        std::uint32_t allowed = 0;
+        for (std::uint32_t pp = 0; pp <= Pte::PP; ++pp)
+            allowed |= page_allows(write, sr, pp) << pp;
+        decoded.allowed[write][segment] = allowed * 0x11111111;
     }
 }
 

@@ -26,9 +26,16 @@ constexpr std::uint32_t kSupportedMsrBits = kToleratedMsrBits | Msr::VEC | Msr::
 constexpr std::uint32_t kVideoCallR3 = 0x113724fa;
 constexpr std::uint32_t kVideoCallR4 = 0x77810f9b;
 
-void move_privileged(std::uint32_t& to, std::uint32_t from) {
+void read_privileged(std::uint32_t value) {
     if (privileged())
-        to = from;
+        gpr(current().rD()) = value;
+}
+
+void move_to_segment(std::uint32_t segment) {
+    if (!privileged())
+        return;
+    gCPU.sr[segment] = gpr(current().rS());
+    forget_decoded_segments();
 }
 
 /// The code page is the only translation that is remembered.
@@ -55,10 +62,12 @@ void ppc_set_msr(std::uint32_t value) {
     }
     if (const std::uint32_t unsupported = value & ~kSupportedMsrBits)
         cpu_log.fatal("unsupported bits in MSR set: %08x @%08x\n", unsupported, gCPU.pc);
+    if ((value ^ gCPU.msr) & (Msr::DR | Msr::PR))
+        forget_decoded_segments();
     gCPU.msr = value & ~Msr::POW;
 }
 
-void ppc_opc_mfmsr() { move_privileged(gpr(current().rD()), gCPU.msr); }
+void ppc_opc_mfmsr() { read_privileged(gCPU.msr); }
 
 void ppc_opc_mtmsr() {
     if (privileged())
@@ -80,10 +89,10 @@ void ppc_opc_sc() {
         ppc_exception(Vector::SystemCall);
 }
 
-void ppc_opc_mfsr() { move_privileged(gpr(current().rD()), gCPU.sr[current().SR()]); }
-void ppc_opc_mtsr() { move_privileged(gCPU.sr[current().SR()], gpr(current().rS())); }
-void ppc_opc_mfsrin() { move_privileged(gpr(current().rD()), gCPU.sr[segment_of(gpr(current().rB()))]); }
-void ppc_opc_mtsrin() { move_privileged(gCPU.sr[segment_of(gpr(current().rB()))], gpr(current().rS())); }
+void ppc_opc_mfsr() { read_privileged(gCPU.sr[current().SR()]); }
+void ppc_opc_mtsr() { move_to_segment(current().SR()); }
+void ppc_opc_mfsrin() { read_privileged(gCPU.sr[segment_of(gpr(current().rB()))]); }
+void ppc_opc_mtsrin() { move_to_segment(segment_of(gpr(current().rB()))); }
 
 void ppc_opc_tlbia() { flush_translations(); }
 void ppc_opc_tlbie() { flush_translations(); }

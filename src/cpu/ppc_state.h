@@ -1,7 +1,7 @@
 // The processor's registers. Devices, the firmware and the debugger read and write `gCPU` directly.
 //
 // Anything may be written before the processor starts, in a firmware call and at the debugger's
-// prompt. A device, in the middle of an instruction, leaves `msr`, `dec` and the BATs alone.
+// prompt. A device, in the middle of an instruction, leaves `msr`, `dec` and the MMU alone.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +62,16 @@ inline constexpr std::uint32_t FPRF = 0x0001f000;   ///< result class and compar
 inline constexpr std::uint32_t RN = 0x00000003;     ///< rounding mode
 } // namespace Fpscr
 
+/// What the MSR, the data BATs, SDR1 and the segment registers come to for a data access, worked
+/// out for each segment on first use. It holds nothing from the page table.
+struct DecodedSegments {
+    bool pages_only[16];           ///< translation is on and no BAT lies in the segment
+    std::uint32_t first_group[16]; ///< the address of the primary group of the segment's page 0
+    std::uint32_t first_tag[16];   ///< that page's tag
+    std::uint32_t allowed[2][16];  ///< for reads and writes, bit n: whether PP = n % 4 permits them
+    std::uint32_t group_mask;      ///< the bits of a group's address that vary with the page
+};
+
 struct ppc_cpu_state {
     std::uint32_t gpr[32];
     std::uint64_t fpr[32]; ///< bit patterns of IEEE doubles
@@ -120,7 +130,7 @@ struct ppc_cpu_state {
 
     // Shortcuts that the processor derives for itself. Zero is always safe.
     std::uint32_t straight_run_size; ///< see straight_run.h
-    bool free_of_dbats[16];          ///< by segment: no data BAT can match there
+    DecodedSegments decoded;
 };
 
 inline constexpr std::uint32_t kNoCodePage = 0xffffffff;

@@ -50,7 +50,7 @@ void offer_to_debugger() {
         ppc_request_singlestep("breakpoint 2");
     if (gSinglestep) {
         debugger_enter();
-        survey_dbats();
+        forget_decoded_segments();
     }
 }
 
@@ -81,7 +81,7 @@ Stretch unwatched_stretch() {
 
 /// Executes the fetched instruction and those after it, at most `limit` in all, and gives their
 /// number. `pc` is left at the last of them.
-std::uint32_t run_straight(std::uint32_t limit) {
+[[gnu::noinline]] std::uint32_t run_straight(std::uint32_t limit) {
     const Stretch stretch = unwatched_stretch();
     const std::uint32_t first = gCPU.code_page_ea + stretch.begin;
     const std::uint8_t* const code = gCPU.code_page_host + stretch.begin;
@@ -139,7 +139,7 @@ void ppc_run() {
     debugger_create();
     log.info("execution started at %08x\n", gCPU.pc);
     ppc_mmu_tlb_invalidate();
-    survey_dbats();
+    forget_decoded_segments();
 
     for (std::uint32_t executed = 0;;) {
         if (!fetch()) {

@@ -6,8 +6,6 @@
 #include "cpu/ppc_state.h"
 #include "foundation/endianess.h"
 
-#include <array>
-
 namespace vexmir {
 
 /// Upper BAT register.
@@ -17,15 +15,6 @@ inline constexpr std::uint32_t BL = 0x00001ffc;         ///< block length
 inline constexpr std::uint32_t Vs = 0x2;                ///< valid in supervisor state
 inline constexpr std::uint32_t Vp = 0x1;                ///< valid in user state
 } // namespace Bat
-
-/// Segment register.
-namespace Segment {
-inline constexpr std::uint32_t T = 0x80000000;  ///< direct-store segment
-inline constexpr std::uint32_t Ks = 0x40000000; ///< protection key in supervisor state
-inline constexpr std::uint32_t Kp = 0x20000000; ///< protection key in user state
-inline constexpr std::uint32_t N = 0x10000000;  ///< no execute
-inline constexpr std::uint32_t VSID = 0x00ffffff;
-} // namespace Segment
 
 /// Page-table entry: a tag word, then a page word.
 namespace Pte {
@@ -41,17 +30,11 @@ inline constexpr std::uint32_t kPteSize = 8;
 inline constexpr std::uint32_t kPteGroupSize = 8 * kPteSize;
 inline constexpr std::uint32_t kPtePageWord = 4; ///< its offset in the entry
 
-/// Whether an access is allowed, by write * 8 + key * 4 + PP.
-inline constexpr std::array<bool, 16> ppc_pte_protection{
-    true,  true,  true, true,  // read, key 0
-    false, true,  true, true,  // read, key 1
-    true,  true,  true, false, // write, key 0
-    false, false, true, false, // write, key 1
-};
-
 constexpr std::uint32_t segment_of(std::uint32_t ea) { return ea >> 28; }
 
 inline bool in_user_state() { return gCPU.msr & Msr::PR; }
+
+inline std::uint32_t bat_valid_bit() { return in_user_state() ? Bat::Vp : Bat::Vs; }
 
 using BatRegisters = std::uint32_t[4];
 
@@ -60,7 +43,7 @@ using BatRegisters = std::uint32_t[4];
                                                    const BatRegisters& ea_mask, std::uint32_t ea,
                                                    std::uint32_t& pa) {
     constexpr std::uint32_t kSegmentBits = 0xf0000000;
-    const std::uint32_t valid = in_user_state() ? Bat::Vp : Bat::Vs;
+    const std::uint32_t valid = bat_valid_bit();
     for (unsigned n = 0; n < 4; ++n) {
         if (!(upper[n] & valid))
             continue;
@@ -73,30 +56,6 @@ using BatRegisters = std::uint32_t[4];
     return false;
 }
 
-/// Brings `gCPU.free_of_dbats` up to date.
-void survey_dbats();
-
-/// One of the two places where a page's entry may lie, and the tag that it would have there.
-struct PteGroup {
-    std::uint32_t address;
-    std::uint32_t tag;
-};
-
-enum class Hash { Primary, Secondary };
-
-inline PteGroup pte_group(std::uint32_t sr, std::uint32_t ea, Hash which) {
-    const std::uint32_t page_index = (ea >> 12) & 0xffff;
-    // Neither result needs the VSID cut out of `sr`: the bits above it are masked off or shifted into V.
-    const std::uint32_t hash = which == Hash::Primary ? sr ^ page_index : ~(sr ^ page_index);
-    const std::uint32_t tag = Pte::V | sr << 7 | page_index >> 10 | (which == Hash::Primary ? 0 : Pte::H);
-    return {gCPU.htab_base | (hash & gCPU.htab_hash_mask) * kPteGroupSize, tag};
-}
-
-inline bool page_allows(bool write, std::uint32_t sr, std::uint32_t page_word) {
-    const bool key = sr & (in_user_state() ? Segment::Kp : Segment::Ks);
-    return ppc_pte_protection[write * 8 + key * 4 + (page_word & Pte::PP)];
-}
-
 /// What an access leaves set in the page word.
 constexpr std::uint32_t usage_bits(bool write) { return write ? Pte::R | Pte::C : Pte::R; }
 
@@ -104,35 +63,35 @@ constexpr std::uint32_t address_in_page(std::uint32_t page_word, std::uint32_t e
     return (page_word & ~kGuestPageMask) | (ea & kGuestPageMask);
 }
 
-/// Translates a data address if that changes nothing: no fault, no referenced or changed bit to
-/// set, no search beyond the primary group. Otherwise it is a case for `ppc_effective_to_physical`.
+/// Whatever changes MSR[DR], MSR[PR], a data BAT, SDR1 or a segment register calls this.
+inline void forget_decoded_segments() { gCPU.decoded = {}; }
+
+void decode_segment(std::uint32_t segment);
+
+/// Looks a data address up in its primary group. It succeeds only if there is nothing more to do:
+/// no fault to take, no referenced or changed bit to set, and never in a segment not yet decoded.
 template <bool Write>
-[[gnu::always_inline]] inline bool translate_quickly(std::uint32_t ea, std::uint32_t& pa) {
-    if (!(gCPU.msr & Msr::DR)) [[unlikely]] {
-        pa = ea;
-        return true;
-    }
-    if (!gCPU.free_of_dbats[segment_of(ea)]) [[unlikely]] {
-        if (translate_block(gCPU.dbatu, gCPU.dbatl, gCPU.dbat_ea_mask, ea, pa))
-            return true;
-    }
+[[gnu::always_inline]] inline bool translate_page_quickly(std::uint32_t ea, std::uint32_t& pa) {
+    const DecodedSegments& decoded = gCPU.decoded;
+    const std::uint32_t segment = segment_of(ea);
+    const std::uint32_t tag = decoded.first_tag[segment] | (ea >> 22 & Pte::API);
+    std::uint32_t entry =
+        decoded.first_group[segment] ^ (ea / (kGuestPageSize / kPteGroupSize) & decoded.group_mask);
 
-    const std::uint32_t sr = gCPU.sr[segment_of(ea)];
-    const PteGroup group = pte_group(sr, ea, Hash::Primary);
-    if ((sr & Segment::T) || group.address >= gMemorySize) [[unlikely]]
-        return false;
-
-    const std::uint8_t* entry = gMemory + group.address;
-    for (const std::uint8_t* last = entry + kPteGroupSize - kPteSize;
-         load_be<std::uint32_t>(entry) != group.tag; entry += kPteSize)
+    while (load_be<std::uint32_t>(gMemory + entry) != tag)
         [[unlikely]] {
-            if (entry == last)
+            entry += kPteSize;
+            if (entry % kPteGroupSize == 0)
                 return false;
         }
 
-    const auto page_word = load_be<std::uint32_t>(entry + kPtePageWord);
+    const auto page_word = load_be<std::uint32_t>(gMemory + entry + kPtePageWord);
+    if ((page_word & usage_bits(Write)) != usage_bits(Write)) [[unlikely]]
+        return false;
+    if (!(decoded.allowed[Write][segment] >> page_word % 32 & 1)) [[unlikely]]
+        return false;
     pa = address_in_page(page_word, ea);
-    return (page_word & usage_bits(Write)) == usage_bits(Write) && page_allows(Write, sr, page_word);
+    return true;
 }
 
 } // namespace vexmir
