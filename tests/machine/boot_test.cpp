@@ -61,7 +61,9 @@ TEST_F(Boot, AnImageInsideAScriptOnWrappedHFSPlus) {
     EXPECT_THAT(boot(disk("wrapped.img")), EndsWith("/disk0@0:2,BootX' with ''"));
 }
 
-TEST_F(Boot, AppleBootCode) { EXPECT_THAT(boot(disk("bootcode.img")), EndsWith("/disk0@0:2,BootX' with ''")); }
+TEST_F(Boot, AppleBootCode) {
+    EXPECT_THAT(boot(disk("bootcode.img")), EndsWith("/disk0@0:2,BootX' with ''"));
+}
 
 TEST_F(Boot, AFileThatNoLoaderKnowsEndsTheRun) {
     PpcProcess ppc(directory, forceBoot(mediumPath("numbers")));
@@ -73,7 +75,8 @@ TEST_F(Boot, AFileThatNoLoaderKnowsEndsTheRun) {
 class BootMenu : public Boot {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(desktop.awaitTitle("Vexmir 0.2pre - [F12 enables mouse]")) << ppc.output() << ppc.errors();
+        ASSERT_TRUE(desktop.awaitTitle("Vexmir 0.2pre - [F12 enables mouse]"))
+            << ppc.output() << ppc.errors();
     }
 
     XDesktop desktop;
