@@ -34,14 +34,16 @@ enum AtaOpcode : Byte { WriteSectors = 0x30, Packet = 0xa0, ReadDma = 0xc8, Writ
 struct Machine : DeviceBus {
     const std::string disk = scratch.write("disk.img", std::string(kDiskSize, 'd'));
     const std::string cd = scratch.write("cd.iso", std::string(kCdSize, 'c'));
+    const std::string cutCd = scratch.write("cut.iso", "");
 } machine;
 
-/// Close to one of the limits most of the time, and anything now and then.
+/// Mostly one of the limits, often a value close to it, and now and then anything.
 Word near(FuzzInput& in, std::initializer_list<Word> limits) {
     const Byte choice = in.take<Byte>();
-    if (choice >= 0xe0)
-        return in.take<Word>();
-    return std::data(limits)[choice % limits.size()] + static_cast<std::int8_t>(in.take<Byte>());
+    const Word limit = std::data(limits)[choice % limits.size()];
+    if (choice < 0xa0)
+        return limit;
+    return choice < 0xf0 ? limit + static_cast<std::int8_t>(in.take<Byte>()) : in.take<Word>();
 }
 
 /// One of the values that a device knows most of the time, and any byte now and then.
@@ -95,6 +97,13 @@ void interruptController(FuzzInput& in) {
                                   Bus::kPicAcknowledge - 0x10};
     const Word reg = in.pick(registers);
     Bus::write32(reg, in.take<Word>());
+    Bus::linePending(0);
+}
+
+void usbRegister(FuzzInput& in) {
+    const Word pa = 0x80881000 + 4 * (in.take<Byte>() % 24);
+    Bus::write32(pa, in.take<Word>());
+    Bus::read32(pa);
 }
 
 void timePasses(FuzzInput& in) {
@@ -163,11 +172,11 @@ void ataCommand(FuzzInput& in) {
 
 void atapiCommand(FuzzInput& in) {
     constexpr Byte kRead10 = 0x28, kReadCd = 0xbe;
-    std::array<Byte, 12> packet{known(in, {kRead10, kReadCd, 0x00, 0x03, 0x12, 0x1a, 0x5a, 0x1b, 0x1e, 0x25,
-                                           0x2b, 0x42, 0x43, 0x46, 0x55, 0xbb})};
+    std::array<Byte, 12> packet{known(in, {kRead10, kReadCd, kRead10, kReadCd, 0x00, 0x03, 0x12, 0x1a, 0x5a,
+                                           0x1b, 0x1e, 0x25, 0x2b, 0x42, 0x43, 0x46, 0x55, 0xbb})};
     if (packet[0] == kRead10 || packet[0] == kReadCd) {
-        store_be<Word>(&packet[2], near(in, {0, kCdBlocks}));
-        const Word count = near(in, {0, kCdBlocks, 0x200000});
+        store_be<Word>(&packet[2], near(in, {0, 1, kCdBlocks - 1}));
+        const Word count = near(in, {1, 2, 3, kCdBlocks, 0x200000});
         packet[6] = count >> 16;
         store_be<Half>(&packet[7], count);
         packet[9] = known(in, {0x10, 0xf8, 0x00});
@@ -178,7 +187,7 @@ void atapiCommand(FuzzInput& in) {
     }
 
     const Byte options = in.take<Byte>();
-    const Half byteCount = near(in, {2048, 2352, 0, 0x8000});
+    const Half byteCount = near(in, {2048, 2352, 2, 100, 0xffff});
     Bus::write8(kTaskFile + DriveHead, ~options & 0x10);
     Bus::write8(kTaskFile + Features, options & 1); // by DMA
     Bus::write8(kTaskFile + CylinderLow, byteCount);
@@ -207,7 +216,7 @@ void descriptorTable(FuzzInput& in) {
     for (Word i = 0; i < entries && ppc_physical_span(table, 8 * (i + 1)); ++i) {
         // Buffers may cover the table itself, or cross the end of RAM.
         Bus::writeLe32(table + 8 * i, near(in, {0x20000, 0x20000, 0x1000, Bus::kRamSize - 512}));
-        const Half length = near(in, {0, 512, 2048, 2352});
+        const Half length = near(in, {0, 2, 300, 512, 2048, 2352});
         Bus::writeLe32(table + 8 * i + 4, i + 1 == entries ? length | kEndOfTable : length);
     }
     Bus::writeLe32(kBusMaster + 4, table);
@@ -215,26 +224,61 @@ void descriptorTable(FuzzInput& in) {
 
 void busMasterCommand(FuzzInput& in) { Bus::write8(kBusMaster, known(in, {0x09, 0x01, 0x00})); }
 
+template <auto command>
+void pioTransfer(FuzzInput& in) {
+    command(in);
+    dataPhase(in);
+}
+
+template <auto command>
+void dmaTransfer(FuzzInput& in) {
+    const Byte start = in.take<Byte>() & 1 ? 0x01 : 0x09;
+    Bus::write8(kBusMaster, 0);
+    descriptorTable(in);
+    if (in.take<Byte>() & 1)
+        Bus::write8(kBusMaster, start);
+    command(in);
+    Bus::write8(kBusMaster, start);
+}
+
 /// As the user does from the menu, which may happen in the middle of a transfer.
 void changeCd(FuzzInput& in) {
-    const std::string other = machine.scratch.write("other.iso", std::string(3 * 2048, 'o'));
-    const std::string images[] = {machine.cd, other, machine.scratch.path("missing.iso")};
+    const std::string images[] = {machine.cd, machine.cutCd, machine.scratch.path("missing.iso")};
     const IDEConfig& position = *ide_get_config(in.take<Byte>() & 1);
     if (position.protocol != IDEProtocol::ATAPI)
         return;
     auto& drive = static_cast<CDROMDeviceFile&>(*position.device);
+    std::filesystem::resize_file(machine.cutCd, kCdSize);
     const DriveLock lock(drive);
     if (drive.setReady(false))
         drive.setReady(drive.changeDataSource(in.pick(images).c_str()));
-    // Cutting the open image short makes the host's reads of its last blocks fail.
-    std::filesystem::resize_file(other, 2048);
+    // Cutting the open image short makes the host's reads fail.
+    std::filesystem::resize_file(machine.cutCd, 2048);
 }
 
-constexpr void (*kSteps[])(FuzzInput&) = {
-    strayAccess, configuration, interruptController, timePasses,      viaRegister,      cudaSend,
-    cudaReceive, hostInput,     nvramByte,           videoCall,       ideRegister,      ideStatus,
-    ataCommand,  atapiCommand,  dataPhase,           descriptorTable, busMasterCommand, changeCd,
-};
+constexpr void (*kSteps[])(FuzzInput&) = {strayAccess,
+                                          configuration,
+                                          interruptController,
+                                          usbRegister,
+                                          timePasses,
+                                          viaRegister,
+                                          cudaSend,
+                                          cudaReceive,
+                                          hostInput,
+                                          nvramByte,
+                                          videoCall,
+                                          ideRegister,
+                                          ideStatus,
+                                          ataCommand,
+                                          atapiCommand,
+                                          dataPhase,
+                                          descriptorTable,
+                                          busMasterCommand,
+                                          changeCd,
+                                          pioTransfer<ataCommand>,
+                                          pioTransfer<atapiCommand>,
+                                          dmaTransfer<ataCommand>,
+                                          dmaTransfer<atapiCommand>};
 
 std::string drive(const std::string& position, const std::string& image) {
     const std::string key = "pci_ide0_" + position;
@@ -277,3 +321,6 @@ void fuzz_one(FuzzInput input) {
 }
 
 } // namespace vexmir
+
+// Waiting for the host's storage would take most of the run.
+extern "C" int fdatasync(int) { return 0; }
