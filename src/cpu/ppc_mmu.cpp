@@ -32,7 +32,6 @@ constexpr std::uint32_t T = 0x80000000;  ///< direct-store segment
 constexpr std::uint32_t Ks = 0x40000000; ///< protection key in supervisor state
 constexpr std::uint32_t Kp = 0x20000000; ///< protection key in user state
 constexpr std::uint32_t N = 0x10000000;  ///< no execute
-constexpr std::uint32_t VSID = 0x00ffffff;
 } // namespace Segment
 
 /// Whether an access is allowed, by write * 8 + key * 4 + PP.
