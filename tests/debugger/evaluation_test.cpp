@@ -139,8 +139,8 @@ TEST_F(Evaluation, ReportsErrors) {
 
 TEST_F(Evaluation, TheDeepestTreesFitTheHostStack) {
     expectValues({
-        {repeated("1 + ", 10000) + "1", "10001"},
-        {repeated("-", 9990) + "1", "1"},
+        {repeated("1 + ", 2000) + "1", "2001"},
+        {repeated("-", 2000) + "1", "1"},
         {repeated("0 ? 1 : ", 2000) + "2.5", "2.500000"},
     });
 }

@@ -32,10 +32,12 @@ void yyerror(eval_command*, std::string_view problem) {
     set_eval_error(problem == "memory exhausted" ? kOverflow : "parse error");
 }
 
-/// A chain like 1 + 1 + 1 nests without filling the parser's stack. Every later walk over the calls
-/// is recursive, so they get the same limit.
+/// Every later walk over the calls recurses on the host's stack, and a chain like 1 + 1 + 1 nests
+/// without filling the parser's. No line that fits the prompt comes near this.
+constexpr int kDeepestCall = 2000;
+
 eval_scalar limited(eval_scalar call) {
-    if (call.func.depth > YYMAXDEPTH) {
+    if (call.func.depth > kDeepestCall) {
         set_eval_error(kOverflow);
         scalar_destroy(&call);
     }
