@@ -1,10 +1,10 @@
 #include "cpu/ppc_mmu.h"
 #include "debugger/stopped_machine.h"
+#include "foundation/endianess.h"
 #include "io/cuda_state.h"
 
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <vector>
 
 namespace vexmir {
