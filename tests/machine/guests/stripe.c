@@ -6,5 +6,5 @@ int main(void) {
     volatile uint32_t* const line = (volatile uint32_t*)0xd0000000;
     for (uint32_t turn = 0;; turn++)
         for (int x = 0; x < 800; x++)
-            line[x] = turn & 0x400 ? 0x00ff00 : 0xff0000;
+            line[x] = turn & 0x100 ? 0x00ff00 : 0xff0000;
 }
