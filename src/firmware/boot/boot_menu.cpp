@@ -127,7 +127,8 @@ BootChoice publish(const BootRec& line, std::unique_ptr<File> file) {
     gDisplay->setAnsiColor(kLoaderColours);
 
     const FileOffset size = file->getSize();
-    return {.file = std::move(file),
+    return {.name = String::format("%y:%d", &line.name, line.index),
+            .file = std::move(file),
             .size = size,
             .direct = line.partition->bootMethod == PartitionBootMethod::BootCode,
             .loadAddress = static_cast<std::uint32_t>(line.partition->bootAddress),

@@ -9,6 +9,7 @@
 namespace vexmir {
 
 struct BootChoice {
+    String name; // as in "disk0:3"
     std::unique_ptr<File> file;
     FileOffset size = 0;
     /// The file is Apple boot code, with the two addresses below, rather than a boot script.

@@ -26,6 +26,13 @@ void adoptConfiguredBootPath() {
         gBootPartNum = static_cast<int>(number);
 }
 
+/// The loaders speak only in the window, which is gone by the time anyone would read it.
+bool reported(bool loaded, const String& source) {
+    if (!loaded)
+        kPromLog.warning("couldn't load '%y'.\n", &source);
+    return loaded;
+}
+
 bool loadForcedFile() {
     if (!gConfig->haveKey("prom_loadfile"))
         kPromLog.fatal("bootmethod is 'force', but no prom_loadfile defined\n");
@@ -33,10 +40,7 @@ bool loadForcedFile() {
     adoptConfiguredBootPath();
 
     LocalFile file(path, AccessRead, FileOpenExisting);
-    if (mapped_load_any(file))
-        return true;
-    kPromLog.warning("couldn't load '%y'.\n", &path);
-    return false;
+    return reported(mapped_load_any(file), path);
 }
 
 bool loadFromPartition() {
@@ -46,8 +50,9 @@ bool loadFromPartition() {
                          "Try bootmethod 'force' and specify a 'prom_loadfile' in your config-file...\n");
         return false;
     }
-    return choice->direct ? mapped_load_direct(*choice->file, choice->loadAddress, choice->entry)
-                          : mapped_load_chrp(*choice->file);
+    const bool loaded = choice->direct ? mapped_load_direct(*choice->file, choice->loadAddress, choice->entry)
+                                       : mapped_load_chrp(*choice->file);
+    return reported(loaded, choice->name);
 }
 
 } // namespace

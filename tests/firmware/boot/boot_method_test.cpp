@@ -106,6 +106,13 @@ TEST_F(BootMethod, WithNothingToBootAutoAsksAndEscapeGivesUp) {
               HasSubstr("(ESC abort): 429496729\nInvalid choice")));
 }
 
+TEST_F(BootMethod, ABootFileOnAVolumeMustBeAScript) {
+    const std::string image = readMedium("native.img");
+    powerOn(disk(patched(image, image.find("<CHRP-BOOT>"), readMedium("program.elf"))));
+    EXPECT_EQ(logOf([] { EXPECT_FALSE(prom_load_boot_file()); }),
+              "[IO/PROM] <Warning> couldn't load 'disk0:3'.\n");
+}
+
 TEST_F(BootMethod, ABootFileMustExistAndNotBeHuge) {
     // A size whose low half is harmless.
     const std::string image = readMedium("native.img");
