@@ -5,11 +5,25 @@
 #include "support/media/media.h"
 
 namespace vexmir {
+namespace {
+
+/// Building a machine takes far longer than loading a file, so only its memory starts over.
+FirmwareClient& emptiedMachine() {
+    static FirmwareClient machine;
+    if (!machine.display) {
+        machine.powerOn(FirmwareClient::drive(0, "cdrom", mediumPath("hfs.img")));
+        machine.display->closeVT();
+    }
+    ppc_init_physical_memory(FirmwareClient::kRamSize);
+    prom_mem_init();
+    prom_claim_pages(FirmwareClient::kPageTable, FirmwareClient::kPageTableSize);
+    return machine;
+}
+
+} // namespace
 
 void fuzz_one(FuzzInput input) {
-    static FirmwareClient machine;
-    machine.powerOn(FirmwareClient::drive(0, "cdrom", mediumPath("hfs.img")));
-
+    const FirmwareClient& machine = emptiedMachine();
     const std::span bytes = input.rest();
     ConstMemMapFile file(bytes.data(), bytes.size());
     if (mapped_load_any(file))
