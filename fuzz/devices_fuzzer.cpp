@@ -8,6 +8,7 @@
 #include "io/device_bus.h"
 #include "io/ide/cdrom_device.h"
 #include "io/ide/ide.h"
+#include "io/ide/ide_driver.h"
 #include "io/ide/ide_state.h"
 #include "io/pci/pci_device.h"
 
@@ -280,12 +281,8 @@ constexpr void (*kSteps[])(FuzzInput&) = {strayAccess,
                                           dmaTransfer<ataCommand>,
                                           dmaTransfer<atapiCommand>};
 
-std::string drive(const std::string& position, const std::string& image) {
-    const std::string key = "pci_ide0_" + position;
-    return key + "_installed = 1\n" + key + "_image = \"" + image + "\"\n";
-}
-
 void powerOn(FuzzInput& in) {
+    const auto drive = IdeDriver::driveAt;
     const std::string drives[] = {
         drive("master", machine.disk) + drive("slave", machine.cd),
         drive("master", machine.disk),
@@ -304,7 +301,6 @@ void fuzz_one(FuzzInput input) {
     std::filesystem::last_write_time(machine.disk, kLongAgo);
     powerOn(input);
 
-    // The bus master, not the command, gives a DMA transfer its direction.
     bool mayHaveWritten = false;
     for (bool running = true; running && !input.empty();) {
         try {
@@ -313,7 +309,7 @@ void fuzz_one(FuzzInput input) {
             running = false;
         }
         const int command = gIDEState.command;
-        mayHaveWritten |= command == WriteSectors || command == WriteDma || command == ReadDma;
+        mayHaveWritten |= command == WriteSectors || command == WriteDma;
     }
 
     KZ_ASSERT(std::filesystem::file_size(machine.disk) == kDiskSize);
