@@ -47,10 +47,10 @@ public:
     ~FirmwareClient() { prom_done(); }
 
     /// Starts, or starts over. Address translation is on, as the loaders leave it.
-    void powerOn(const std::string& configuration = "", int graphicMode = 4,
+    void powerOn(const std::string& configuration = "", const DisplayCharacteristics& mode = gGraphicModes[0],
                  std::uint32_t ramSize = kRamSize) {
         prom_done();
-        display.emplace(gGraphicModes[graphicMode]);
+        display.emplace(mode, 80, 20);
         ConfigParser config;
         gConfig = &config;
         prom_init_config();

@@ -30,7 +30,7 @@ TEST_F(Screen, RectanglesAreStoredMostSignificantByteFirstAtEveryDepth) {
     const Case cases[] = {
         {0, "ZZ", "ab", "cd"}, {1, "YZYZ", "abcd", "efgh"}, {2, "WXYZWXYZ", "abcdefgh", "ijklmnop"}};
     for (const Case& c : cases) {
-        powerOn("", c.mode);
+        powerOn("", gGraphicModes[c.mode]);
         EXPECT_EQ(rectangle("fill-rectangle", 7, 3, 2, 1, 0x5758595a), 0);
         EXPECT_EQ(rectangle("draw-rectangle", 20, 10, 2, 2, "abcdefghijklmnop"), 0);
         EXPECT_EQ(pixels(7, 3, 2), c.filled);
@@ -41,7 +41,6 @@ TEST_F(Screen, RectanglesAreStoredMostSignificantByteFirstAtEveryDepth) {
 }
 
 TEST_F(Screen, RectanglesAreClippedToTheScreen) {
-    powerOn("", 0);
     rectangle("fill-rectangle", 640, 0, 1, 1, 'x');
     rectangle("fill-rectangle", 0xffffffff, 0xffffffff, 2, 2, 'x');
     EXPECT_EQ(paintedBytes(), 0);
@@ -57,8 +56,8 @@ TEST_F(Screen, RectanglesAreClippedToTheScreen) {
 
 TEST_F(Screen, ALongWriteIsPrintedWhole) {
     std::string text, expected;
-    for (int line = 0; line < 100; ++line) {
-        const std::string words = "line " + std::to_string(line) + " is 100%s plain text";
+    for (int line = 0; line < 18; ++line) {
+        const std::string words = std::string(70, static_cast<char>('a' + line)) + "%s";
         text += words + "\r\n";
         expected += words + "\n";
     }

@@ -51,7 +51,7 @@ TEST_F(PageMap, ClaimFailsWhenRamRunsOutAndAfterQuiesce) {
 
 TEST_F(Heap, TheEntryWordIsAtTheTopWhateverTheSizeOfRam) {
     for (const std::uint32_t size : {kRamSize, 2 * kRamSize, kRamSize + 0x3000, kRamSize + 0x1234}) {
-        powerOn("", 4, size);
+        powerOn("", gGraphicModes[0], size);
         EXPECT_EQ(gPromOSIEntry, 0xfffffff0);
         EXPECT_EQ(peekWords(gPromOSIEntry, 1), Words{0x00345678});
         EXPECT_EQ(physical(0xffe00000), (size & ~0xfff) - 0x200000);
@@ -144,7 +144,7 @@ TEST_F(GuestMemory, EveryPageThatIsNeededMustLeadToRam) {
     EXPECT_FATAL(prom_mem_set(kRamSize - 4, 0, 4), "in mem_set");
     EXPECT_FATAL(prom_mem_set(0x1000, 0, 0xfffff000), "in mem_set");
 
-    powerOn("", 4, kRamSize + 2);
+    powerOn("", gGraphicModes[0], kRamSize + 2);
     ppc_mmu_page_create(kUnmapped, kRamSize);
     prom_ea_write(kUnmapped, "ab");
     EXPECT_FATAL(prom_ea_write(kUnmapped, "abc"), "nciht gut");

@@ -34,7 +34,7 @@ TEST_F(Settings, TheGraphicsDriverIsAttachedToTheScreen) {
 }
 
 TEST_F(Settings, TheTreeTellsTheProcessorTheMemoryAndTheScreenMode) {
-    powerOn("cpu_pvr = 0x12345678", 2, 128 << 20);
+    powerOn("cpu_pvr = 0x12345678", gGraphicModes[2], 128 << 20);
     EXPECT_EQ(property("/cpus/PowerPC,G4", "cpu-version"), "\x12\x34\x56\x78");
     EXPECT_EQ(property("/memory", "reg"), "\0\0\0\0\x08\0\0\0\0\0\0\0\0\0\0\0"s);
     EXPECT_EQ(property("screen", "depth"), "\0\0\0\x20"s);
