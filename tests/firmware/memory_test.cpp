@@ -4,6 +4,8 @@
 #include <map>
 #include <random>
 
+#include <cstring>
+
 namespace vexmir {
 namespace {
 
