@@ -6,8 +6,10 @@
 #include "foundation/exception.h"
 #include "support/media/media.h"
 
+#include <array>
 #include <cerrno>
 #include <map>
+#include <stdexcept>
 
 namespace vexmir {
 
