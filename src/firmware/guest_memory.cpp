@@ -6,6 +6,7 @@
 #include "firmware/prom_log.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vexmir {
 namespace {
@@ -16,12 +17,12 @@ bool translate(std::uint32_t ea, std::uint32_t& pa) {
 }
 
 /// The RAM behind `len` bytes from `ea`, as far as they lie in its page.
-std::span<std::uint8_t> firstPiece(std::uint32_t ea, std::size_t len) {
+std::span<char> firstPiece(std::uint32_t ea, std::size_t len) {
     std::uint32_t pa = 0;
     if (!translate(ea, pa) || pa >= gMemorySize)
         prom_ea_unreachable();
     const std::uint32_t room = std::min(kGuestPageSize - (ea & kGuestPageMask), gMemorySize - pa);
-    return prom_mem_span(pa, std::min<std::size_t>(len, room));
+    return {reinterpret_cast<char*>(prom_mem_ptr(pa)), std::min<std::size_t>(len, room)};
 }
 
 // By mapping one page over and over, a guest can offer far more bytes than it has, or a string that
@@ -39,9 +40,9 @@ std::string prom_ea_string(std::uint32_t ea) {
     std::string text;
     for (;;) {
         const auto piece = firstPiece(ea + text.size(), kGuestPageSize);
-        const auto end = std::ranges::find(piece, 0);
-        text.append(piece.begin(), end);
-        if (end != piece.end())
+        const std::size_t length = strnlen(piece.data(), piece.size());
+        text.append(piece.data(), length);
+        if (length < piece.size())
             return text;
         limitCopy(text.size());
     }
@@ -52,7 +53,7 @@ std::string prom_ea_read(std::uint32_t ea, std::uint32_t len) {
     std::string bytes;
     while (bytes.size() < len) {
         const auto piece = firstPiece(ea + bytes.size(), len - bytes.size());
-        bytes.append(piece.begin(), piece.end());
+        bytes.append(piece.data(), piece.size());
     }
     return bytes;
 }
@@ -60,7 +61,7 @@ std::string prom_ea_read(std::uint32_t ea, std::uint32_t len) {
 void prom_ea_write(std::uint32_t ea, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto piece = firstPiece(ea, bytes.size());
-        std::ranges::copy(bytes.substr(0, piece.size()), piece.begin());
+        bytes.copy(piece.data(), piece.size());
         bytes.remove_prefix(piece.size());
         ea += piece.size();
     }
