@@ -16,14 +16,6 @@ class FirmwareTest : public testing::Test, public FirmwareClient {
 protected:
     FirmwareTest() { powerOn(); }
 
-    /// The log lines that `action` prints.
-    template <typename Action>
-    static std::string logOf(Action action) {
-        testing::internal::CaptureStdout();
-        action();
-        return testing::internal::GetCapturedStdout();
-    }
-
     /// The first `size` bytes of the buffer after `action`, with a dot for each that it left alone.
     template <typename Action>
     static std::string storedBy(std::uint32_t size, Action action) {

@@ -14,14 +14,6 @@ namespace vexmir {
 class DeviceTest : public testing::Test, public DeviceBus {
 protected:
     DeviceTest() { powerOn(); }
-
-    /// The log lines that `action` prints.
-    template <typename Action>
-    static std::string logOf(Action action) {
-        testing::internal::CaptureStdout();
-        action();
-        return testing::internal::GetCapturedStdout();
-    }
 };
 
 } // namespace vexmir

@@ -3,6 +3,8 @@
 
 #include "foundation/exception.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,14 @@ std::string thrownBy(Action action) {
         return std::string(error->text().view());
     }
     return "no exception";
+}
+
+/// The log lines that `action` prints.
+template <typename Action>
+std::string logOf(Action action) {
+    testing::internal::CaptureStdout();
+    action();
+    return testing::internal::GetCapturedStdout();
 }
 
 } // namespace vexmir
