@@ -14,17 +14,21 @@
 namespace vexmir {
 namespace data_access {
 
+// A Transfer is a Read or a Write.
+
 template <typename T, typename Then>
 struct Read {
     using Value = T;
     static constexpr bool kWrite = false;
 
     void inRam(const std::uint8_t* host) const { then(load_be<T>(host)); }
+    bool atDevice(std::uint32_t pa) const { return through<read_device<T>>(pa); }
+    bool anywhere(std::uint32_t ea) const { return through<read_effective<T>>(ea); }
 
-    template <auto Reader, auto Writer>
+    template <auto Accessor>
     bool through(std::uint32_t address) const {
         T value{};
-        if (Reader(address, value) != kAccessDone)
+        if (Accessor(address, value) != kAccessDone)
             return false;
         then(value);
         return true;
@@ -43,9 +47,12 @@ struct Write {
         then();
     }
 
-    template <auto Reader, auto Writer>
+    bool atDevice(std::uint32_t pa) const { return through<write_device<T>>(pa); }
+    bool anywhere(std::uint32_t ea) const { return through<write_effective<T>>(ea); }
+
+    template <auto Accessor>
     bool through(std::uint32_t address) const {
-        if (Writer(address, value) != kAccessDone)
+        if (Accessor(address, value) != kAccessDone)
             return false;
         then();
         return true;
@@ -55,9 +62,9 @@ struct Write {
     Then then;
 };
 
-template <typename Transfer, typename T = typename Transfer::Value>
+template <typename Transfer>
 [[gnu::noinline]] bool at_device(std::uint32_t pa, Transfer transfer) {
-    return transfer.template through<read_device<T>, write_device<T>>(pa);
+    return transfer.atDevice(pa);
 }
 
 template <typename Transfer>
@@ -68,10 +75,10 @@ template <typename Transfer>
     return true;
 }
 
-template <typename Transfer, typename T = typename Transfer::Value>
+template <typename Transfer>
 [[gnu::noinline]] bool in_general(std::uint32_t ea, Transfer transfer) {
     decode_segment(segment_of(ea));
-    return transfer.template through<read_effective<T>, write_effective<T>>(ea);
+    return transfer.anywhere(ea);
 }
 
 template <typename Transfer>

@@ -24,6 +24,10 @@ AccessResult host_pointer(std::uint32_t ea, int flags, std::uint8_t*& host) {
     return result == kAccessDone ? ppc_direct_physical_memory_handle(pa, host) : result;
 }
 
+bool is_memory(std::uint32_t pa, std::uint32_t size) {
+    return ppc_physical_span(pa, size) || in_framebuffer_window(pa);
+}
+
 /// Calls `move(pa, byte)` for each of the bytes of an access that crosses a page boundary;
 /// `pa` is the physical address of the first.
 ///
@@ -33,10 +37,6 @@ template <std::size_t Size, typename Move>
 AccessResult move_across_pages(std::uint32_t ea, std::uint32_t pa, int flags,
                                std::array<std::uint8_t, Size>& bytes, Move move) {
     const std::uint32_t head = kGuestPageSize - (ea & kGuestPageMask);
-    const auto is_memory = [](std::uint32_t first, std::uint32_t count) {
-        return ppc_physical_span(first, count) || in_framebuffer_window(first);
-    };
-
     std::uint32_t moved = 0;
     if constexpr (Size == 2) {
         if (const AccessResult result = move(pa, bytes[moved++]))

@@ -63,6 +63,11 @@ bool page_allows(bool write, std::uint32_t sr, std::uint32_t page_word) {
     return ppc_pte_protection[write * 8 + key * 4 + (page_word & Pte::PP)];
 }
 
+/// A direct-store segment ends the process, and a page table beyond RAM may take a machine check.
+bool harmless_to_search(std::uint32_t sr) {
+    return !(sr & Segment::T) && ppc_physical_span(gCPU.htab_base, (gCPU.htab_hash_mask + 1) * kPteGroupSize);
+}
+
 constexpr std::uint32_t bat_ea_mask(std::uint32_t upper) { return ~((upper & Bat::BL) << 15); }
 
 [[gnu::cold]] AccessResult storage_fault(std::uint32_t ea, int flags, std::uint32_t reason) {
@@ -104,9 +109,7 @@ AccessResult translate_by_entry(std::uint32_t entry, std::uint32_t ea, int flags
 
 AccessResult translate_page(std::uint32_t ea, int flags, std::uint32_t& pa) {
     const std::uint32_t sr = gCPU.sr[segment_of(ea)];
-    // Reading a page table that lies beyond RAM could take a machine check.
-    const std::uint32_t table_size = (gCPU.htab_hash_mask + 1) * kPteGroupSize;
-    if ((flags & Access::Inspect) && ((sr & Segment::T) || !ppc_physical_span(gCPU.htab_base, table_size)))
+    if ((flags & Access::Inspect) && !harmless_to_search(sr))
         return kAccessImpossible;
     if (sr & Segment::T)
         log.fatal("sr & T\n");
@@ -180,8 +183,7 @@ void ppc_mmu_set_dbatu(unsigned n, std::uint32_t value) {
 
 void decode_segment(std::uint32_t segment) {
     const std::uint32_t sr = gCPU.sr[segment];
-    const std::uint32_t last_group = gCPU.htab_base | gCPU.htab_hash_mask * kPteGroupSize;
-    if (!(gCPU.msr & Msr::DR) || (sr & Segment::T) || !ppc_physical_span(last_group, kPteGroupSize))
+    if (!(gCPU.msr & Msr::DR) || !harmless_to_search(sr))
         return;
 
     DecodedSegments& decoded = gCPU.decoded;

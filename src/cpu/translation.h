@@ -75,6 +75,7 @@ template <bool Write>
     const DecodedSegments& decoded = gCPU.decoded;
     const std::uint32_t segment = segment_of(ea);
     const std::uint32_t tag = decoded.first_tag[segment] | (ea >> 22 & Pte::API);
+    // The hash is an exclusive or, so the page's share of it can be applied to the address itself.
     std::uint32_t entry =
         decoded.first_group[segment] ^ (ea / (kGuestPageSize / kPteGroupSize) & decoded.group_mask);
 

@@ -163,6 +163,30 @@ TEST_F(Translation, DataAccessesRememberNothing) {
     }
 }
 
+TEST_F(Translation, RegistersMayBeWrittenDirectlyByTheFirmwareAndBetweenRuns) {
+    mapPage(kPage, kFrame | kReferenced);
+    setWord(kFrame, 1);
+    setWord(0x800000 + kPage % 0x20000, 2);
+    gCPU.dbatl[0] = 0x800000;
+    gCPU.dbat_ea_mask[0] = 0xffffffff;
+    gStandInFirmware = [] {
+        gCPU.dbatu[0] = 0x2abc0002;
+        gCPU.dec = 1;
+    };
+    gPromOSIEntry = kCode + 4;
+    gCPU.lr = kCode + 8;
+    r(3) = kPage;
+    place(gCPU.pc = kCode, "lwz r4,0(r3); .long 0x00345678; lwz r5,0(r3); nop; .long 0; nop");
+    ppc_run();
+    EXPECT_TRUE(gCPU.dec_pending);
+
+    gCPU.dbatu[0] = 0;
+    execute("lwz r6,0(r3)");
+    gCPU.dbatu[0] = 0x2abc0002;
+    execute("lwz r7,0(r3)");
+    EXPECT_THAT(std::span(&r(4), 4), testing::ElementsAre(1, 2, 1, 2));
+}
+
 TEST_F(Translation, RealModeStartsAtOnce) {
     constexpr std::uint32_t kLowPage = 0x700000;
     mapPage(kLowPage, kFrame | kReferenced);
