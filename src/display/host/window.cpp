@@ -41,12 +41,12 @@ void HostWindow::open(const char* title) {
     if (!mVisible)
         kz_fprintf(stderr, "no display found: no window will be visible\n");
     // Left to itself SDL copies pixels through OpenGL, which is slow to start and large in memory.
-    // These drivers can do without.
-    if (!mVisible || driver == "x11")
+    // X11 can do without.
+    if (driver == "x11")
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     mHandle = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mWidth, mHeight, 0);
-    if (!mHandle || !SDL_GetWindowSurface(mHandle)) {
+    if (!mHandle || (mVisible && !SDL_GetWindowSurface(mHandle))) {
         kz_fprintf(stderr, "cannot open the window: %s\n", SDL_GetError());
         sys_exit(1);
     }
@@ -114,7 +114,8 @@ void HostWindow::dispatch(const SDL_Event& event) {
 
 void HostWindow::draw() {
     mInvalid = false;
-    mView.Draw();
+    if (mVisible)
+        mView.Draw();
 }
 
 int HostWindow::idleMilliseconds() const {
