@@ -61,6 +61,7 @@ direct: trying to load ')"));
 
 TEST_F(BootMethod, TheMenuListsCDsFirstAndAsksUntilAChoiceWorks) {
     powerOn(kSelect + disk(readMedium("bootcode.img")) + drive(1, "cdrom", mediumPath("hybrid.iso")));
+    display.emplace(gGraphicModes[4], 80, 100); // rows enough for the whole dialogue
     type("12\b\n"
          "1\n"
          "a8a\n"
