@@ -92,8 +92,9 @@ int String::replace(const String& what, const String& with, int pos, int n) {
     const String pattern(what.view()), replacement(with.view());
     int replaced = 0;
     for (; replaced != n && (pos = findFirstString(pattern, pos)) >= 0; ++replaced) {
-        del(pos, pattern.length());
-        insert(replacement, pos);
+        // In one step, so that the rest stays where it is when the lengths are equal.
+        mContent.replace(pos, pattern.length(), replacement.mContent);
+        mFilled = true;
         pos += replacement.length();
     }
     return replaced;

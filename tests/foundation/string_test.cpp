@@ -37,6 +37,14 @@ TEST(String, EditsClampTheirRanges) {
     EXPECT_THROW(String("ab").insert("x", 3), MsgException);
 }
 
+// A guest chooses the length of a path. Moving the rest for each separator would take many minutes.
+TEST(String, ReplacesTextOfTheSameLengthInPlace) {
+    constexpr int kLength = 4 << 20;
+    String path('\\', kLength);
+    EXPECT_EQ(path.replace("\\", "/"), kLength);
+    EXPECT_EQ(path.view().find_first_not_of('/'), std::string_view::npos);
+}
+
 TEST(String, OrdersBySignedBytesThenLength) {
     const String ascending[] = {String(BuildCtorArg{}), "", "\x80", "AB", "ab", "abc"};
     for (const String& a : ascending)
