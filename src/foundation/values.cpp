@@ -42,6 +42,7 @@ template class Number<double, OBJID_FLOAT>;
 KeyValue::~KeyValue() {
     if (mKey)
         mKey->done();
+    mKey.reset(); // before the value
 }
 
 KeyValue* KeyValue::clone() const {

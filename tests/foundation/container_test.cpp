@@ -161,6 +161,12 @@ TEST(Array, PrintsNoMoreThanFits) {
     }
 }
 
+TEST(Values, APairDisposesOfItsKeyAndThenItsValue) {
+    std::string log;
+    { const KeyValue pair(new Witness(1, log), new Witness(2, log)); }
+    EXPECT_EQ(log, "done1 delete1 delete2 ");
+}
+
 TEST(Values, CompareWithoutOverflow) {
     const auto order = [](const Object& a, const Object& b) { return threeWay(autoCompare(&a, &b), 0); };
     EXPECT_EQ(order(SInt(INT32_MAX), SInt(-1)), 1);
