@@ -24,29 +24,39 @@ public:
 
 AVLTree atoms(true);
 
-template <typename T>
-Object* build() {
-    return new T(BuildCtorArg{});
-}
+Object* build_Object() { return new Object(BuildCtorArg{}); }
+Object* build_Array() { return new Array(BuildCtorArg{}); }
+Object* build_Stack() { return new Stack(BuildCtorArg{}); }
+Object* build_BinaryTree() { return new BinaryTree(BuildCtorArg{}); }
+Object* build_AVLTree() { return new AVLTree(BuildCtorArg{}); }
+Object* build_Set() { return new Set(BuildCtorArg{}); }
+Object* build_LinkedList() { return new LinkedList(BuildCtorArg{}); }
+Object* build_Queue() { return new Queue(BuildCtorArg{}); }
+Object* build_KeyValue() { return new KeyValue(BuildCtorArg{}); }
+Object* build_SInt() { return new SInt(BuildCtorArg{}); }
+Object* build_UInt() { return new UInt(BuildCtorArg{}); }
+Object* build_MemArea() { return new MemArea(BuildCtorArg{}); }
+Object* build_String() { return new String(BuildCtorArg{}); }
+Object* build_IString() { return new IString(BuildCtorArg{}); }
 
 constexpr struct {
     ObjectID id;
     ObjectFactory factory;
 } kFactories[] = {
-    {OBJID_OBJECT, build<Object>},
-    {OBJID_ARRAY, build<Array>},
-    {OBJID_STACK, build<Stack>},
-    {OBJID_BINARY_TREE, build<BinaryTree>},
-    {OBJID_AVL_TREE, build<AVLTree>},
-    {OBJID_SET, build<Set>},
-    {OBJID_LINKED_LIST, build<LinkedList>},
-    {OBJID_QUEUE, build<Queue>},
-    {OBJID_KEYVALUE, build<KeyValue>},
-    {OBJID_SINT, build<SInt>},
-    {OBJID_UINT, build<UInt>},
-    {OBJID_MEMAREA, build<MemArea>},
-    {OBJID_STRING, build<String>},
-    {OBJID_ISTRING, build<IString>},
+    {OBJID_OBJECT, build_Object},
+    {OBJID_ARRAY, build_Array},
+    {OBJID_STACK, build_Stack},
+    {OBJID_BINARY_TREE, build_BinaryTree},
+    {OBJID_AVL_TREE, build_AVLTree},
+    {OBJID_SET, build_Set},
+    {OBJID_LINKED_LIST, build_LinkedList},
+    {OBJID_QUEUE, build_Queue},
+    {OBJID_KEYVALUE, build_KeyValue},
+    {OBJID_SINT, build_SInt},
+    {OBJID_UINT, build_UInt},
+    {OBJID_MEMAREA, build_MemArea},
+    {OBJID_STRING, build_String},
+    {OBJID_ISTRING, build_IString},
 };
 
 } // namespace

@@ -83,6 +83,18 @@ protected:
     }
 };
 
+TEST_F(Serialisation, EachTypeCodeBuildsItsOwnClass) {
+    std::vector<int> built;
+    for (ObjectID id = 0x44415400; id < 0x444154c0; ++id) {
+        if (const auto factory = reinterpret_cast<ObjectFactory>(getAtomValue(id))) {
+            EXPECT_EQ(std::unique_ptr<Object>(factory())->getObjectID(), id);
+            built.push_back(id & 0xff);
+        }
+    }
+    EXPECT_EQ(built, (std::vector{0x00, 0x10, 0x11, 0x20, 0x21, 0x22, 0x30, 0x31, 0x40, 0x41, 0x43, 0x48,
+                                  0x50, 0x51}));
+}
+
 TEST_F(Serialisation, NestedContainersSurvive) {
     auto* queue = new Queue(true);
     queue->insert(new UInt(UINT32_MAX));
