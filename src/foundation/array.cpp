@@ -110,10 +110,14 @@ int Array::calcNewBufferSize(int cur, int needed) const {
 
 void Array::prepareWriteAccess(int i) {
     const int size = calcNewBufferSize(capacity(), i + 1);
-    if (size > capacity()) {
-        slots.reserve(size);
-        slots.resize(size);
-    }
+    if (size > capacity())
+        realloc(size);
+}
+
+void Array::realloc(int n) {
+    KZ_ASSERT(n >= ecount);
+    slots.reserve(n); // or the vector would grow by a rule of its own
+    slots.resize(n);
 }
 
 } // namespace vexmir

@@ -49,6 +49,7 @@ private:
     static int handleToNative(ObjHandle h) { return static_cast<int>(h) - 1; }
     bool validHandle(ObjHandle h) const { return std::uintptr_t(h) - 1 < std::uintptr_t(ecount); }
     void prepareWriteAccess(int i);
+    void realloc(int n);
 
     int ecount = 0;
     std::vector<Object*> slots; // null from ecount on

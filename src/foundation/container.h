@@ -87,7 +87,7 @@ public:
 protected:
     explicit Container(bool own) : own_objects(own) {}
 
-    void freeObj(Object* obj) const;
+    virtual void freeObj(Object* obj) const;
     /// What a copy of this container holds in place of `obj`.
     Object* copyObj(Object* obj) const { return own_objects && obj ? obj->clone() : obj; }
 
