@@ -25,6 +25,9 @@ AccessResult io_mem_write64(std::uint32_t pa, std::uint64_t value);
 /// Polled every 0x40000 instructions: whether an external interrupt is to be raised.
 bool pic_check_interrupt();
 
+/// Lets the window act between polls, on being closed for instance. The guest's input keeps waiting.
+void io_attend_window();
+
 /// The video driver's host call, with its arguments and results in the guest's registers.
 void gcard_osi();
 

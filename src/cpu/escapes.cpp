@@ -1,5 +1,6 @@
 #include "cpu/escapes.h"
 
+#include "cpu/device_seam.h"
 #include "cpu/firmware_seam.h"
 #include "cpu/instruction.h"
 #include "cpu/ppc_memory.h"
@@ -76,6 +77,9 @@ bool run_escape() {
     case kCopyOpcode: copy(gpr(3), gpr(4), gpr(5)); break;
     default: return false;
     }
+    // Polls come by instruction count, and a loop of large transfers could take days to reach one.
+    if (gpr(5) > kGuestPageSize)
+        io_attend_window();
     gCPU.pc = gCPU.next_pc;
     return true;
 }

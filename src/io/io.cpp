@@ -2,6 +2,7 @@
 
 #include "cpu/ppc_cpu.h"
 #include "cpu/ppc_exc.h"
+#include "display/display.h"
 #include "foundation/log.h"
 #include "io/address_map.h"
 #include "io/cuda.h"
@@ -148,6 +149,8 @@ AccessResult io_mem_write64_glue(std::uint32_t pa, std::uint64_t value) {
     enterFromTranslatedCode();
     return io_mem_write64(pa, value);
 }
+
+void io_attend_window() { gDisplay->attendWindow(); }
 
 void io_init_config() {
     pci_init_config();

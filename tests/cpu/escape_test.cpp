@@ -97,6 +97,21 @@ TEST_F(Escape, StopsSilentlyAtTheEndOfRam) {
     }
 }
 
+TEST_F(Escape, ClosingTheWindowEndsALoopOfLargeTransfersAfterAWholeOne) {
+    for (const std::string which : {kFill, kCopy}) {
+        reset();
+        gStandInDevices.onAttendWindow = ppc_stop;
+        r(3) = kOtherFrame;
+        r(4) = kFrame + 1;
+        r(5) = kSize;
+        gMemory[kFrame + kSize] = 1;
+        gCPU.ctr = 100;
+        run("1: " + which + "; bdnz 1b");
+        EXPECT_EQ(gCPU.tb, 1U);
+        EXPECT_EQ(gMemory[kOtherFrame + kSize - 1], 1);
+    }
+}
+
 TEST_F(Escape, TheFirmwareCallWorksOnlyAtItsEntry) {
     gStandInFirmware = [] { ++r(3); };
     gCPU.lr = 0x2000;

@@ -43,6 +43,7 @@ AccessResult io_mem_read64(std::uint32_t pa, std::uint64_t& value) { return read
 AccessResult io_mem_write64(std::uint32_t pa, std::uint64_t value) { return write(pa, value, 8); }
 
 bool pic_check_interrupt() { return gStandInDevices.onPoll(); }
+void io_attend_window() { gStandInDevices.onAttendWindow(); }
 void gcard_osi() { gStandInDevices.onVideoCall(); }
 
 } // namespace vexmir

@@ -16,6 +16,7 @@ struct StandInDevices {
     std::map<std::uint32_t, std::uint8_t> bytes;
     std::function<void()> onAccess = [] {};
     std::function<bool()> onPoll = [] { return false; };
+    std::function<void()> onAttendWindow = [] {};
     std::function<void()> onVideoCall = [] {};
 };
 
