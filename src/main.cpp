@@ -77,6 +77,12 @@ void readConfiguration(const char* path) {
     }
 }
 
+void printLicenceNotice() {
+    kz_printf("%s comes with no warranty.\n"
+              "It links libhfs and libhfsp, which are under the GNU GPL, version 2 or later.\n\n",
+              kProgramTitle);
+}
+
 Settings checkedSettings(const char* path) {
     const Settings settings{
         .memorySize = gConfig->getConfigInt("memory_size"),
@@ -149,6 +155,7 @@ ExitStatus emulate(const char* configurationPath) {
     gConfig = new ConfigParser;
     declareKeys();
     readConfiguration(configurationPath);
+    printLicenceNotice();
     const Settings settings = checkedSettings(configurationPath);
 
     buildMachine(settings.memorySize);

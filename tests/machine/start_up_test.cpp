@@ -11,6 +11,9 @@ using testing::EndsWith;
 using testing::HasSubstr;
 
 const std::string kUsage = "usage: ppc configfile\n";
+const std::string kNotice =
+    "Vexmir 0.2pre comes with no warranty.\n"
+    "It links libhfs and libhfsp, which are under the GNU GPL, version 2 or later.\n\n";
 
 TEST(StartUp, WantsExactlyOneReadableFile) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -49,6 +52,7 @@ TEST(StartUp, EndsWithAReasonWhenTheConfigurationWillNotDo) {
         PpcProcess ppc(directory, configuration + "\n");
         EXPECT_EQ(ppc.run(), 1) << configuration;
         EXPECT_THAT(ppc.output(), EndsWith(message)) << configuration;
+        EXPECT_EQ(ppc.output().starts_with(kNotice), !message.ends_with(kUsage)) << configuration;
     }
 }
 
@@ -93,7 +97,7 @@ TEST(StartUp, SaysSoWhenTheHostRefusesTheMemory) {
     Process ppc({"sh", "-c", "ulimit -v 1000000 && exec \"$0\" big.conf", VEXMIR_PPC}, directory.path(),
                 kHeadless);
     EXPECT_EQ(ppc.run(), 1);
-    EXPECT_EQ(ppc.output(), "cannot initialize memory.\n");
+    EXPECT_EQ(ppc.output(), kNotice + "cannot initialize memory.\n");
 }
 
 TEST(StartUp, WithoutADisplayWarnsRunsAndYieldsToCtrlC) {
