@@ -193,6 +193,8 @@ ExitStatus emulateAndReport(const char* configurationPath) {
 ExitStatus runProgram(std::span<char*> arguments) {
     if (arguments.size() != 2)
         usage();
+    if (!sys_reserve_standard_streams())
+        return Failed;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     sys_gui_init();
     kz_strncpy(gAppFilename, arguments[0], sizeof gAppFilename);

@@ -67,6 +67,24 @@ TEST(StartUp, AcceptsTheLimitsOfEachKey) {
     }
 }
 
+TEST(StartUp, NoFileTakesThePlaceOfAClosedStandardStream) {
+    const std::string blankDisk(16 * 63 * 512, '\0');
+    const auto filesAfterRun = [&](const std::string& redirections) {
+        const ScratchDirectory directory;
+        directory.write("disk.img", blankDisk);
+        directory.write("machine.conf", "pci_ide0_master_installed = 1\n"
+                                        "pci_ide0_master_image = \"disk.img\"\n" +
+                                            forceBoot(builtFile("hello.elf")));
+        Process ppc({"sh", "-c", "exec \"$0\" machine.conf " + redirections, VEXMIR_PPC}, directory.path(),
+                    kHeadless);
+        EXPECT_EQ(ppc.run(), 0) << redirections;
+        return directory.read("disk.img") + directory.read("nvram");
+    };
+    const std::string intact = filesAfterRun("");
+    for (const char* redirections : {"<&- >&-", ">&- 2>&-", "<&- >&- 2>&-"})
+        EXPECT_TRUE(filesAfterRun(redirections) == intact) << redirections;
+}
+
 TEST(StartUp, EndsWithStatus1WhenNothingCanBeLoaded) {
     const ScratchDirectory directory;
     PpcProcess ppc(directory, forceBoot(directory.write("text", std::string(4096, 'x'))));
