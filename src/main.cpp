@@ -121,7 +121,8 @@ void showStartScreen(const DisplayCharacteristics& mode) {
 void installPageTable(std::uint32_t address) {
     constexpr std::uint32_t kHashMask = (kPageTableSize >> 16) - 1; // SDR1[HTABMASK]
     gDisplay->printf("initializing initial page table at %08x\n", address);
-    if (!ppc_mmu_set_sdr1(address + kHashMask, false))
+    // SDR1 would drop the low bits of the address, and the table lie outside the pages claimed for it.
+    if (!ppc_mmu_set_sdr1(address + kHashMask, false) || gCPU.htab_base != address)
         fail("internal error setting sdr1.\n");
 
     std::uint8_t* table = nullptr;

@@ -43,6 +43,8 @@ TEST(StartUp, EndsWithAReasonWhenTheConfigurationWillNotDo) {
         {"pci_ide0_master_installed = 1",
          "main() caught exception: no disk image specified for ide0 master.\n"},
         {"page_table_pa = 0x310000", "internal error setting sdr1.\n"},
+        {"page_table_pa = 0x301000", "internal error setting sdr1.\n"},
+        {"page_table_pa = 0x300004", "internal error setting sdr1.\n"},
         {"page_table_pa = 0x7fc0000", "cannot access page table.\n"},
         {"page_table_pa = 0xfffc0000", "cannot access page table.\n"},
         {"page_table_pa = 0x7f00000", "cannot claim page table memory.\n"},
