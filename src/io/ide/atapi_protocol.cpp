@@ -61,14 +61,17 @@ void failTransfer() {
     atapi_fail(atapi_drive().isReady() ? kMediumError : kNotReady);
 }
 
-/// Reads the next block into the sector buffer; false if the host fails.
+/// Reads the next block into the sector buffer; false if the disc is gone or the host fails.
 bool refillBuffer() {
     IDEState& state = gIDEState;
     IDEConfig& drive = state.drive();
     if (drive.atapiCommand != AtapiCommand::Read10 && drive.atapiCommand != AtapiCommand::ReadCd)
         log.fatal("unknown atapi state\n");
-    if (!atapi_drive().isReady())
-        log.fatal("read with cdrom not ready\n");
+    // The user can take an unlocked disc out at any moment, and the guest must outlive that.
+    if (!atapi_drive().isReady()) {
+        log.warning("read with cdrom not ready\n");
+        return false;
+    }
 
     const DriveLock lock(atapi_drive());
     seekTo(drive.atapiNextLBA++);

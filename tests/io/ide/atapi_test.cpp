@@ -283,8 +283,13 @@ TEST_F(Atapi, DiscCanBeChangedUnlessLocked) {
 }
 
 TEST_F(Atapi, DiscTakenOutDuringARead) {
-    EXPECT_FATAL((sendPacket(read10(0, 2)), changeDisc(""), receive()), "read with cdrom not ready");
+    sendPacket(read10(0, 3));
+    readData(kBlock);
+    changeDisc("");
+    EXPECT_EQ(logOf([] { readData(2 * kBlock); }), "[IO/IDE] <Warning> read with cdrom not ready\n");
+    EXPECT_EQ(outcome(), NotReady);
 
+    ASSERT_TRUE(changeDisc(scratch.path("disc.iso")));
     setTable({{kBuffer, kBlock}});
     sendPacket(read10(0, 1), kBlock, true);
     changeDisc("");
