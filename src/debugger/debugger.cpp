@@ -57,6 +57,7 @@ bool atBranchWithoutLink() {
 } // namespace
 
 void Debugger::enter() {
+    gDisplay->releaseMouse();
     if (dumpOnEnter)
         reportingErrors([this] { dump(); });
     nextSinglesteps = atBranchWithoutLink();

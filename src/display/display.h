@@ -53,6 +53,9 @@ public:
     /// For a caller that cannot take an event now: acts on the input that is meant for the emulator
     /// (closing the window, F12, the menu), and keeps the guest's for later.
     virtual void attendWindow() {}
+    /// Gives a captured pointer back to the user. For a caller that stops taking events, after which
+    /// F12 could not do it.
+    virtual void releaseMouse() {}
 
     const DisplayCharacteristics& mode() const { return mMode; }
     /// All of `framebuffer`.

@@ -88,6 +88,11 @@ void BeOSSystemDisplay::clientMouseEnable(bool on) {
     updateTitle();
 }
 
+void BeOSSystemDisplay::releaseMouse() {
+    if (mMouseCaptured)
+        clientMouseEnable(false);
+}
+
 bool BeOSSystemDisplay::getEvent(DisplayEvent& ev) {
     if (takeFirst(mQueuedEvents, ev) || takeFirst(mHeldEvents, ev))
         return true;

@@ -27,6 +27,7 @@ public:
     void startRedrawThread(int msec) override { mWindow.SetPulseRate(std::chrono::milliseconds(msec)); }
     void finishMenu() override {}
     void attendWindow() override;
+    void releaseMouse() override;
 
     void clientMouseEnable(bool on);
     void updateTitle() { mWindow.SetTitle(fullTitle()); }

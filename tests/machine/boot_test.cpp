@@ -94,6 +94,14 @@ TEST_F(BootMenu, ListsAllPartitions) {
     EXPECT_THAT(origin(ppc), StartsWith("'hd:3,"));
 }
 
+TEST_F(BootMenu, AMouseCapturedThereIsReleasedWhenTheGuestEntersTheDebugger) {
+    desktop.xdotool({"key", "F12"});
+    ASSERT_TRUE(desktop.awaitTitle("Vexmir 0.2pre - [F12 disables mouse]"));
+    desktop.xdotool({"key", "2", "Return"});
+    EXPECT_TRUE(desktop.awaitTitle("Vexmir 0.2pre - [F12 enables mouse]"));
+    EXPECT_THAT(origin(ppc), StartsWith("'hd:3,"));
+}
+
 TEST_F(BootMenu, EscapeEndsTheRun) {
     desktop.xdotool({"key", "Escape"});
     EXPECT_EQ(ppc.run(), 1);
