@@ -107,7 +107,8 @@ bool BeOSSystemDisplay::getEvent(DisplayEvent& ev) {
 
 void BeOSSystemDisplay::attendWindow() {
     while (const std::optional<HostMessage> message = mView.UnqueueMessage(false)) {
-        if (const std::optional<DisplayEvent> event = translate(*message))
+        const std::optional<DisplayEvent> event = translate(*message);
+        if (event && hasRoomForInput(mHeldEvents.size(), message->what == What::MouseMoved))
             mHeldEvents.push_back(*event);
     }
 }

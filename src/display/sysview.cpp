@@ -10,7 +10,11 @@ void SDView::Draw() {
 }
 
 void SDView::QueueMessage(const HostMessage& message) {
+    using What = HostMessage::What;
     const std::lock_guard guard(mMessageGuard);
+    if (!hasRoomForInput(mMessages.size(), message.what == What::MouseMoved) &&
+        (message.what != What::QuitRequested || mMessages.back().what == What::QuitRequested))
+        return;
     mMessages.push_back(message);
     mMessageArrived.notify_one();
 }

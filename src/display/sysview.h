@@ -12,6 +12,13 @@ namespace vexmir {
 
 class BeOSSystemDisplay;
 
+/// Whether one more piece of input may join `waiting` others. Nothing takes them while the debugger
+/// prompts, or ever if the guest has no ADB driver. Movement is refused first, to leave room for keys.
+constexpr bool hasRoomForInput(std::size_t waiting, bool isMovement) {
+    constexpr std::size_t kLongestBacklog = 2048;
+    return waiting < (isMovement ? kLongestBacklog / 2 : kLongestBacklog);
+}
+
 class SDView : public HostView {
 public:
     SDView(BeOSSystemDisplay& display, const HostBitmap& bitmap) : mDisplay(display), mBitmap(bitmap) {}
@@ -20,6 +27,7 @@ public:
     void Pulse() override { Window()->Invalidate(); }
     void MessageReceived(const HostMessage& message) override { QueueMessage(message); }
 
+    /// Drops input for which there is no room, but never loses the request to quit.
     void QueueMessage(const HostMessage& message);
     /// The oldest message. If there is none, it waits for one or returns nothing.
     std::optional<HostMessage> UnqueueMessage(bool block);

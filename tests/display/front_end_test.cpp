@@ -96,6 +96,27 @@ TEST_F(FrontEnd, ACloseRequestStopsTheProcessorEvenBehindUntakenInput) {
     EXPECT_EQ(gStopRequests, 2);
 }
 
+TEST_F(FrontEnd, InputThatNobodyTakesIsLimitedAndMovementCrowdsOutNeitherKeysNorClosing) {
+    constexpr int kFlood = 10000;
+    display->clientMouseEnable(true);
+    for (const bool attended : {false, true}) {
+        SCOPED_TRACE(attended ? "a guest that reads no packets" : "the debugger's prompt");
+        gStopRequests = 0;
+        for (const What what : {What::MouseMoved, What::KeyDown, What::QuitRequested}) {
+            for (int i = 0; i < kFlood; ++i) {
+                send({{.what = what, .key = kKeyA, .dx = 1}});
+                if (attended)
+                    display->attendWindow();
+            }
+        }
+        const std::vector<std::string> kept = events();
+        ASSERT_THAT(kept.size(), testing::AllOf(testing::Gt(0), testing::Lt(kFlood)));
+        EXPECT_EQ(kept.front(), "1,0");
+        EXPECT_EQ(kept.back(), "+00");
+        EXPECT_EQ(gStopRequests, attended ? kFlood : 1);
+    }
+}
+
 TEST_F(FrontEnd, WaitingEndsOnlyWithAKeyOrWithTheProgram) {
     display->queueEvent(DisplayEvent::of(KeyEvent{0x11, true, 0}));
     const std::jthread user([&] {
