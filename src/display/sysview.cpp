@@ -3,14 +3,26 @@
 #include "display/sysdisplay.h"
 
 namespace vexmir {
+namespace {
+
+using What = HostMessage::What;
+
+} // namespace
 
 void SDView::Draw() {
     mDisplay.convertDisplayClientToServer();
     Window()->DrawBitmap(mBitmap);
 }
 
+void SDView::MessageReceived(const HostMessage& message) {
+    // The guest needs the modifier, cursor and function keys too.
+    if (message.what == What::UnmappedKeyDown || message.what == What::UnmappedKeyUp)
+        QueueMessage(message);
+    else
+        HostView::MessageReceived(message);
+}
+
 void SDView::QueueMessage(const HostMessage& message) {
-    using What = HostMessage::What;
     const std::lock_guard guard(mMessageGuard);
     if (!hasRoomForInput(mMessages.size(), message.what == What::MouseMoved) &&
         (message.what != What::QuitRequested || mMessages.back().what == What::QuitRequested))

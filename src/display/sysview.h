@@ -25,7 +25,12 @@ public:
 
     void Draw() override;
     void Pulse() override { Window()->Invalidate(); }
-    void MessageReceived(const HostMessage& message) override { QueueMessage(message); }
+    void MessageReceived(const HostMessage& message) override;
+    void KeyDown(const HostMessage& message) override { QueueMessage(message); }
+    void KeyUp(const HostMessage& message) override { QueueMessage(message); }
+    void MouseDown(const HostMessage& message) override { QueueMessage(message); }
+    void MouseUp(const HostMessage& message) override { QueueMessage(message); }
+    void MouseMoved(const HostMessage& message) override { QueueMessage(message); }
 
     /// Drops input for which there is no room, but never loses the request to quit.
     void QueueMessage(const HostMessage& message);

@@ -27,6 +27,18 @@ int connectionOf([[maybe_unused]] SDL_Window* window) {
 
 } // namespace
 
+void HostView::MessageReceived(const HostMessage& message) {
+    using What = HostMessage::What;
+    switch (message.what) {
+    case What::KeyDown: return KeyDown(message);
+    case What::KeyUp: return KeyUp(message);
+    case What::MouseDown: return MouseDown(message);
+    case What::MouseUp: return MouseUp(message);
+    case What::MouseMoved: return MouseMoved(message);
+    default: break;
+    }
+}
+
 HostWindow::HostWindow(int width, int height, HostView& view) : mWidth(width), mHeight(height), mView(view) {
     view.mWindow = this;
 }

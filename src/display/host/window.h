@@ -23,8 +23,14 @@ public:
     virtual void Draw() = 0;
     /// Called at the window's pulse rate.
     virtual void Pulse() = 0;
-    /// A key or pointer message.
-    virtual void MessageReceived(const HostMessage& message) = 0;
+    /// Gets every key and pointer message first, and passes it to its hook below. Keys that type no
+    /// character have none.
+    virtual void MessageReceived(const HostMessage& message);
+    virtual void KeyDown(const HostMessage& message) = 0;
+    virtual void KeyUp(const HostMessage& message) = 0;
+    virtual void MouseDown(const HostMessage& message) = 0;
+    virtual void MouseUp(const HostMessage& message) = 0;
+    virtual void MouseMoved(const HostMessage& message) = 0;
 
 protected:
     HostWindow* Window() const { return mWindow; }
