@@ -1,4 +1,5 @@
 #include "firmware/firmware_test.h"
+#include "firmware/tree/device_tree.h"
 #include "firmware/tree/disk_node.h"
 #include "support/media/media.h"
 
@@ -52,6 +53,13 @@ TEST_F(Disk, AFileThatCannotBeOpenedGivesNoIHandle) {
     };
     for (const auto& c : cases)
         EXPECT_THAT(logOf([&] { EXPECT_EQ(open(c.first), 0) << c.first; }), HasSubstr(c.second));
+}
+
+TEST_F(Disk, AHugePathDoesNotStallTheHost) {
+    const std::string path = "hd:4,." + std::string(kRamSize / 4, '\\');
+    std::uint32_t ihandle = kUnset;
+    findDevice(path, FindMode::Open, &ihandle);
+    EXPECT_EQ(ihandle, 0);
 }
 
 TEST_F(Disk, AVolumeThatWasOverwrittenSinceStartUpNoLongerMounts) {

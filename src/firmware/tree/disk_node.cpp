@@ -33,7 +33,7 @@ OpenArguments parseArguments(const String& args) {
 
 /// Two leading separators stand for the blessed folder.
 String resolvePath(FileSystem& volume, String path) {
-    path.replace("\\", "/");
+    path.translate("\\", "/");
     if (!path.view().starts_with("//"))
         return path;
     String blessed;
