@@ -25,6 +25,10 @@ constexpr unsigned kFDiskTable = 446, kFDiskEntries = 4, kFDiskSignatureAt = 510
 constexpr std::uint16_t kFDiskSignature = 0x55aa;
 constexpr std::uint8_t kFDiskTypeLinux = 0x83;
 
+/// Probing a damaged volume can take a moment, and a map could name the same one in every block of the
+/// drive. The usual map has room for 63 entries.
+constexpr int kMostProbedEntries = 256;
+
 /// Empty when the drive is shorter than one block.
 std::vector<std::uint8_t> readFirstBlock(File& f, unsigned blockSize) {
     std::vector<std::uint8_t> block(blockSize < 2 ? kSectorSize : blockSize);
@@ -93,7 +97,8 @@ PartitionMapApple::PartitionMapApple(File* f, unsigned blockSize) : PartitionMap
         PartitionEntry* entry =
             addPartition(i, textOf(block->pmPartName), textOf(block->pmParType),
                          block->offsetOf(block->pmLgDataStart), FileOffset{block->pmDataCnt} * kSectorSize);
-        findBootMethod(f, *block, entry);
+        if (i <= kMostProbedEntries)
+            findBootMethod(f, *block, entry);
     }
 }
 

@@ -49,6 +49,23 @@ TEST(PartitionMap, AnAppleMapEndsWithTheDriveAndItsTextsWithTheirFields) {
         ElementsAre("apple", kWholeDrive, "1 " + name + "/" + type + " 3fffffffc00+1fffffffe00 method 0"));
 }
 
+TEST(PartitionMap, AnOverlongAppleMapIsListedButNotProbedToItsEnd) {
+    constexpr std::uint32_t kEntries = 1000;
+    Drive drive("hfs.img");
+    const std::string volume = drive.get(drive.startOf(3), drive.get32(3 * kSector + kBlockCount) * kSector);
+    drive.put32(3 * kSector + kMapCount, kEntries);
+    drive.put32(3 * kSector + kStart, kEntries + 1);
+    const std::string entry = drive.get(3 * kSector, kSector);
+    for (FileOffset i = 1; i <= kEntries; ++i)
+        drive.put(i * kSector, entry);
+    drive.put(drive.startOf(1), volume);
+
+    const auto map = drive.map();
+    ASSERT_EQ(map->getPartitions()->count(), kEntries + 1);
+    EXPECT_EQ(map->getPartition(256)->bootMethod, PartitionBootMethod::FileSystem);
+    EXPECT_EQ(map->getPartition(kEntries)->bootMethod, PartitionBootMethod::None);
+}
+
 TEST(PartitionMap, ABrokenAppleMapGivesWayToAnFDiskTable) {
     Drive drive("hfs.img");
     drive.put(3 * kSector, "XX");
