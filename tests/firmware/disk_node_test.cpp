@@ -93,6 +93,17 @@ TEST_F(Disk, AReadEndsWithTheDataAndNeedsNoBufferBeyondIt) {
 }
 
 TEST_F(Disk, AFailedSeekSaysSo) {
+    const std::pair<const char*, std::size_t> ends[] = {{"hd:4,numbers", numbers.size()},
+                                                        {"hd:2", image.size() - image.find(numbers)},
+                                                        {"cd", readMedium("hybrid.iso").size()}};
+    for (const auto& [specifier, end] : ends) {
+        const std::uint32_t instance = open(specifier);
+        EXPECT_EQ(ask("seek", {instance, 0, end + 1}), kPromFailure) << specifier;
+        EXPECT_EQ(read(instance, 1), "") << specifier;
+        EXPECT_EQ(ask("seek", {instance, 0, end}), 0) << specifier;
+    }
+    EXPECT_EQ(ask("seek", {open("hd:4,numbers"), 1, 0}), kPromFailure);
+
     struct Broken : File {
         void seek(FileOffset) override { throw new IOException(EIO); }
     };

@@ -57,6 +57,10 @@ std::uint32_t readIntoGuest(std::uint32_t ea, std::uint32_t len, Source source) 
     return total;
 }
 
+/// Host files and HFS files accept any position, so one beyond the end is caught here. The file is
+/// still moved there: a client that ignores the result reads nothing, rather than the wrong data.
+std::uint32_t seekResult(FileOffset position, FileOffset size) { return position <= size ? 0 : kPromFailure; }
+
 } // namespace
 
 PromNodeDisk::PromNodeDisk(std::string_view name, int position) : PromNode(name), mPosition(position) {
@@ -116,9 +120,10 @@ std::uint32_t PromInstanceDiskFile::read(std::uint32_t ea, std::uint32_t len) {
 }
 
 std::uint32_t PromInstanceDiskFile::seek(std::uint32_t hi, std::uint32_t lo) {
+    const FileOffset position = FileOffset{hi} << 32 | lo;
     try {
-        mFile->seek(FileOffset{hi} << 32 | lo);
-        return 0;
+        mFile->seek(position);
+        return seekResult(position, mFile->getSize());
     } catch (IOException* thrown) {
         const std::unique_ptr<IOException> error(thrown);
         return kPromFailure;
@@ -166,10 +171,11 @@ std::uint32_t PromInstanceDiskPart::read(std::uint32_t ea, std::uint32_t len) {
 std::uint32_t PromInstanceDiskPart::seek(std::uint32_t hi, std::uint32_t lo) {
     if (hi != 0)
         kPromLog.fatal("seek > 2^32 not impl\n");
-    if (!driveAt(mDrivePosition).promSeek(mStart + lo))
-        return kPromFailure;
+    IDEDevice& drive = driveAt(mDrivePosition);
     mOffset = mStart + lo;
-    return 0;
+    if (!drive.promSeek(mOffset))
+        return kPromFailure;
+    return seekResult(mOffset, FileOffset{drive.getBlockCount()} * drive.getBlockSize());
 }
 
 std::uint32_t PromInstanceDiskPart::write(std::uint32_t /*ea*/, std::uint32_t /*len*/) {
