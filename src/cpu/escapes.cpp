@@ -70,6 +70,7 @@ bool run_escape() {
         // The firmware is free to change any register.
         forget_decoded_segments();
         end_straight_run();
+        io_attend_window(); // a call counts as one instruction, however long it takes
         return true;
     }
     switch (gCPU.opcode) {

@@ -107,6 +107,12 @@ TEST_F(Window, FollowsARunningGuestAndClosesWithStatus0) {
     expectCleanClose();
 }
 
+TEST_F(Window, ClosesWhileTheFirmwarePrintsALongText) {
+    start(forceBoot(builtFile("chatterbox.elf")) + "ppc_start_resolution = 5\n");
+    EXPECT_TRUE(desktop.awaitPicture([](const Screenshot& shot) { return shot.at(400, 400) == 0xaa0000; }));
+    expectCleanClose();
+}
+
 TEST_F(Window, AFatalLineGivesStatus1InTheMidstOfRedrawing) {
     ppc.emplace(directory, forceBoot(builtFile("fatal.elf")) + "redraw_interval_msec = 1\n",
                 desktop.environment());

@@ -1,5 +1,6 @@
 // The client's console: the display and the keyboard.
 #include "cpu/ppc_memory.h"
+#include "cpu/ppc_state.h"
 #include "display/display.h"
 #include "firmware/guest_memory.h"
 #include "firmware/tree/device_nodes.h"
@@ -84,9 +85,11 @@ void PromInstanceATY::callMethod(const char* method, prom_args* call) {
 
 std::uint32_t PromInstanceATY::write(std::uint32_t ea, std::uint32_t len) {
     const std::string text = prom_ea_read(ea, len);
-    for (std::size_t at = 0; at < text.size(); at += kPrintChunk) {
+    for (std::size_t at = 0; at < text.size() && !gCPU.stop_pending; at += kPrintChunk) {
         const String chunk(text.substr(at, kPrintChunk));
         gDisplay->printf("%y", &chunk);
+        // Scrolling is slow and takes no guest time, so the processor's next poll may be hours away.
+        gDisplay->attendWindow();
     }
     return len;
 }
