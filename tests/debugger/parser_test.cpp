@@ -80,6 +80,7 @@ TEST(Parser, ResolvesEscapesOnlyInDoubleQuotes) {
         {R"("a\qb")", R"([a\qb])"},
         {R"("a\")", R"([a\])"},
         {R"("a\x")", "[a]"},
+        {R"("a\x4")", "[a]"},
         {R"('a\nb#')", R"([a\nb#])"},
         {R"("" . '')", ".([],[])"},
     });

@@ -42,10 +42,10 @@ std::optional<std::string> string_literal(std::string_view text) {
             const std::string_view digits = text.substr(i + 1, 2);
             if (std::ranges::any_of(digits, [](char c) { return hexdigit(c) < 0; }))
                 return std::nullopt;
-            if (digits.size() == 2) {
+            // Cut short by the closing quote, the escape and what is left of it give nothing.
+            if (digits.size() == 2)
                 bytes += static_cast<char>(integer_literal(digits, 16));
-                i += 2;
-            }
+            i += digits.size();
         } else if (const auto byte = escapedByte(text[i])) {
             bytes += *byte;
         } else {
